@@ -1,0 +1,24 @@
+# Installs with apt-get whatever of the named Debian packages is missing. Sourced by the
+# build and test scripts; runs apt-get through sudo when not root.
+install_missing() {
+    local missing=()
+    local package
+    for package in "$@"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+            missing+=("$package")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    local sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    echo "Installing: ${missing[*]}"
+    "${sudo[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
+        "${missing[@]}"
+}
+
+# What building and running the editor needs.
+BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools
+    qt6-qpa-plugins qt6-translations-l10n libxcb1-dev fonts-arphic-uming fonts-noto-cjk)
+# What the tests need besides: a real X server, a window manager, and tools that act and look
+# as a person would.
+TEST_PACKAGES=(xvfb xauth openbox xdotool xclip x11-utils imagemagick)

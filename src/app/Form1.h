@@ -1,0 +1,112 @@
+#pragma once
+
+#include "platform/Form.h"
+#include "platform/ImageList.h"
+
+#include <cstdint>
+#include <memory>
+
+class QMenu;
+
+namespace platform {
+class GlobalHotKey;
+class MenuControlArray;
+class MenuItem;
+class StatusBar;
+class TextBox;
+class Toolbar;
+} // namespace platform
+
+namespace app {
+
+// The main window: a menu bar, the toolbar, the status bar and the one text box that holds
+// the whole document. It lives for the whole run; closing it ends the program.
+class Form1 : public platform::Form {
+    Q_OBJECT
+
+public:
+    Form1();
+    ~Form1() override;
+
+    // The start-up sequence; shows the window.
+    void load();
+    // Caption, toolbar, status bar, placement record and hot key, completed at start-up.
+    void InitForm();
+
+    void mnuToolbar_Click();
+    void mnuStatusbar_Click();
+    void mnuExit_Click();
+
+    // The controls.
+    platform::TextBox* Text1 = nullptr;
+    platform::Toolbar* Toolbar1 = nullptr;
+    platform::StatusBar* StatusBar1 = nullptr;
+    platform::ImageList ImageList1;
+
+    // The menus and their items.
+    QMenu* mnuFile = nullptr;
+    platform::MenuItem* mnuNew = nullptr;
+    platform::MenuItem* mnuOpen = nullptr;
+    platform::MenuItem* mnuSave = nullptr;
+    platform::MenuItem* mnuSaveAs = nullptr;
+    platform::MenuItem* mnuPrint = nullptr;
+    std::unique_ptr<platform::MenuControlArray> mnuRecent;
+    QAction* mnuSptRec = nullptr;
+    platform::MenuItem* mnuExit = nullptr;
+    QMenu* mnuEdit = nullptr;
+    platform::MenuItem* mnuFind = nullptr;
+    platform::MenuItem* mnuRollBack = nullptr;
+    platform::MenuItem* mnuCut = nullptr;
+    platform::MenuItem* mnuCopy = nullptr;
+    platform::MenuItem* mnuPaste = nullptr;
+    platform::MenuItem* mnuClear = nullptr;
+    platform::MenuItem* mnuSelectAll = nullptr;
+    QMenu* mnuView = nullptr;
+    platform::MenuItem* mnuToolbar = nullptr;
+    platform::MenuItem* mnuStatusbar = nullptr;
+    QMenu* mnuInsert = nullptr;
+    platform::MenuItem* mnuDateTime = nullptr;
+    platform::MenuItem* mnuNumber = nullptr;
+    platform::MenuItem* mnuSymbol = nullptr;
+    QMenu* mnuFormat = nullptr;
+    platform::MenuItem* mnuFont = nullptr;
+    QMenu* mnuAlignment = nullptr;
+    platform::MenuItem* mnuLeft = nullptr;
+    platform::MenuItem* mnuRight = nullptr;
+    platform::MenuItem* mnuCenter = nullptr;
+    QMenu* mnuSet = nullptr;
+    platform::MenuItem* mnuFore = nullptr;
+    platform::MenuItem* mnuWndTran = nullptr;
+    platform::MenuItem* mnuAssocTxt = nullptr;
+    platform::MenuItem* mnuAssocMenu = nullptr;
+    QMenu* mnuTools = nullptr;
+    platform::MenuItem* mnuCountWord = nullptr;
+    platform::MenuItem* mnuConvert = nullptr;
+    QMenu* mnuHelp = nullptr;
+    platform::MenuItem* mnuHelpTheme = nullptr;
+    platform::MenuItem* mnuAboutNote = nullptr;
+
+    // The window's placement, in twips, as shut-down hands it to the settings file.
+    std::int32_t SavedLeft = 0;
+    std::int32_t SavedTop = 0;
+    std::int32_t SavedWidth = 0;
+    std::int32_t SavedHeight = 0;
+
+protected:
+    void onResize() override;
+    void onUnload(bool& cancel) override;
+
+private:
+    void createMenus();
+    void createFileMenu();
+    void createEditMenu();
+    void createViewAndInsertMenus();
+    void createFormatMenu();
+    void createSettingsToolsAndHelpMenus();
+    void createBars();
+    void openCommandLineDocument(const QString& path);
+
+    std::unique_ptr<platform::GlobalHotKey> m_hotKey;
+};
+
+} // namespace app

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QColor>
+#include <QPalette>
+
+#include <cstdint>
+
+// Colours as the run time stores them: 0x00BBGGRR, or 0x800000nn naming a system colour.
+namespace platform {
+
+constexpr std::uint32_t SystemColorFlag = 0x80000000u;
+constexpr std::uint32_t SystemWindowBackground = SystemColorFlag | 5; // COLOR_WINDOW
+constexpr std::uint32_t SystemWindowText = SystemColorFlag | 8;       // COLOR_WINDOWTEXT
+
+bool isSystemColor(std::uint32_t value);
+
+// The colour a value shows as; system colours come from the palette.
+QColor resolveColor(std::uint32_t value, const QPalette& palette);
+
+std::uint32_t colorValue(const QColor& color);
+
+} // namespace platform

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+// The run time's conversions between text and numbers, and between twips and pixels.
+namespace platform {
+
+// The leading number of a text: blanks are skipped, a full stop is the decimal separator,
+// an exponent (E or D) is accepted; a text without a number gives 0.
+double val(const QString& text);
+
+// Whole numbers from single- or double-precision values, a half going to the even neighbour.
+// Values outside the type's range throw std::overflow_error, as the run time raised an error.
+std::int16_t toInt16(double value);
+std::int32_t toInt32(double value);
+
+// "True" and "False" in any letter case, or a number (0 is false). Other text has no value.
+std::optional<bool> toBool(const QString& text);
+
+// The shortest decimal text that reads back as the same single-precision number: 12, 10.5.
+QString singleText(float value);
+
+// Booleans as the settings file writes them.
+QString boolText(bool value);
+
+// 1440 twips make an inch; at 96 logical dots per inch a pixel is 15 twips.
+double twipsPerPixel();
+double pixelsToTwips(int pixels);
+int twipsToPixels(double twips);
+
+} // namespace platform

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+// The fonts of the original desktop do not exist here; these helpers stand the nearest
+// installed faces in for them and make every CJK character use Simplified Chinese glyphs.
+namespace platform {
+
+// Registers the stand-ins (Fixedsys, 宋体/SimSun, MS Sans Serif) with Qt's font matching and
+// sets the application's dialog font. Call once after the application object exists.
+void installFontSubstitutions();
+
+// A font of the named face and size in points. The Simplified Chinese faces follow the named
+// face, so CJK characters never fall back to Japanese or Traditional glyph shapes.
+QFont makeFont(const QString& name, double points);
+
+// The face a name stands for on this system ("Fixedsys" gives the system's monospace font).
+QString substituteFamily(const QString& name);
+
+} // namespace platform

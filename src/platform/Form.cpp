@@ -1,0 +1,223 @@
+#include "platform/Form.h"
+
+#include "platform/Conversions.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMenuBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace platform {
+
+Form::Form(QWidget* parent)
+    : QWidget(parent, Qt::Window)
+    , m_menuBar(new QMenuBar(this))
+    , m_client(new QWidget(this))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(m_menuBar);
+    layout->addWidget(m_client);
+    m_client->installEventFilter(this);
+}
+
+bool Form::frameKnown() const
+{
+    return testAttribute(Qt::WA_WState_Created) && isVisible() && frameGeometry() != geometry();
+}
+
+QRect Form::outerRect() const
+{
+    // Before the window is framed this is the window itself, sized to the requested frame.
+    return frameGeometry();
+}
+
+double Form::Left() const
+{
+    return pixelsToTwips(outerRect().x());
+}
+
+double Form::Top() const
+{
+    return pixelsToTwips(outerRect().y());
+}
+
+double Form::Width() const
+{
+    return pixelsToTwips(outerRect().width());
+}
+
+double Form::Height() const
+{
+    return pixelsToTwips(outerRect().height());
+}
+
+void Form::setPlacement(double left, double top, double width, double height)
+{
+    move(twipsToPixels(left), twipsToPixels(top));
+    setSize(width, height);
+}
+
+void Form::setSize(double width, double height)
+{
+    const QSize outer(std::max(1, twipsToPixels(width)), std::max(1, twipsToPixels(height)));
+    if (frameKnown()) {
+        const QSize frame = frameGeometry().size() - geometry().size();
+        resize(outer - frame);
+        return;
+    }
+    // The frame is not known until the window manager has framed the window: size the
+    // window as if it had none, and correct that once the frame is known.
+    m_pendingOuterSize = outer;
+    resize(outer);
+}
+
+void Form::applyPendingOuterSize()
+{
+    if (!m_pendingOuterSize.isValid() || !frameKnown())
+        return;
+    const QSize outer = m_pendingOuterSize;
+    m_pendingOuterSize = QSize();
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
+        return;
+    resize(outer - (frameGeometry().size() - geometry().size()));
+}
+
+void Form::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    applyPendingOuterSize();
+}
+
+double Form::ScaleWidth() const
+{
+    return pixelsToTwips(m_client->width());
+}
+
+double Form::ScaleHeight() const
+{
+    return pixelsToTwips(m_client->height());
+}
+
+int Form::windowStateValue() const
+{
+    const Qt::WindowStates state = windowState();
+    if (state & Qt::WindowMinimized)
+        return VbMinimized;
+    if (state & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return VbMaximized;
+    return VbNormal;
+}
+
+void Form::setWindowStateValue(int state)
+{
+    switch (state) {
+    case VbMinimized:
+        setWindowState((windowState() & ~Qt::WindowMaximized) | Qt::WindowMinimized);
+        break;
+    case VbMaximized:
+        setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+        break;
+    default:
+        setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+        break;
+    }
+}
+
+void Form::setMousePointer(int pointer)
+{
+    // The hourglass shows over every window of the program, as the busy pointer did.
+    if (pointer == m_mousePointer)
+        return;
+    if (m_mousePointer == VbHourglass)
+        QApplication::restoreOverrideCursor();
+    if (pointer == VbHourglass)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_mousePointer = pointer;
+}
+
+void Form::dockTop(QWidget* bar)
+{
+    m_topBar = bar;
+    bar->setParent(m_client);
+    bar->installEventFilter(this);
+    layoutDockedBars();
+}
+
+void Form::dockBottom(QWidget* bar)
+{
+    m_bottomBar = bar;
+    bar->setParent(m_client);
+    bar->installEventFilter(this);
+    layoutDockedBars();
+}
+
+void Form::layoutDockedBars()
+{
+    const int width = m_client->width();
+    if (m_topBar)
+        m_topBar->setGeometry(0, 0, width, m_topBar->height());
+    if (m_bottomBar) {
+        const int height = m_bottomBar->height();
+        m_bottomBar->setGeometry(0, m_client->height() - height, width, height);
+    }
+}
+
+bool Form::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_client && event->type() == QEvent::Resize) {
+        applyPendingOuterSize();
+        layoutDockedBars();
+        onResize();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Form::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // Minimising and restoring leave the client area's size alone but are resizes of the form.
+    if (event->type() == QEvent::WindowStateChange)
+        onResize();
+}
+
+void Form::closeEvent(QCloseEvent* event)
+{
+    bool cancel = false;
+    onUnload(cancel);
+    if (cancel)
+        event->ignore();
+    else
+        event->accept();
+}
+
+void placeControl(QWidget* control, double left, double top, double width, double height)
+{
+    control->setGeometry(twipsToPixels(left), twipsToPixels(top),
+                         std::max(0, twipsToPixels(width)), std::max(0, twipsToPixels(height)));
+}
+
+double controlLeft(const QWidget* control)
+{
+    return pixelsToTwips(control->x());
+}
+
+double controlTop(const QWidget* control)
+{
+    return pixelsToTwips(control->y());
+}
+
+double controlWidth(const QWidget* control)
+{
+    return pixelsToTwips(control->width());
+}
+
+double controlHeight(const QWidget* control)
+{
+    return pixelsToTwips(control->height());
+}
+
+} // namespace platform

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QRect>
+#include <QSize>
+#include <QWidget>
+
+class QMenuBar;
+
+namespace platform {
+
+// Window states of a form.
+enum WindowStateValue { VbNormal = 0, VbMinimized = 1, VbMaximized = 2 };
+// Mouse pointers of a form.
+enum MousePointerValue { VbDefault = 0, VbHourglass = 11 };
+
+// A top-level window of the forms run time: a menu bar above a client area in which controls
+// sit at twip positions. Left, Top, Width and Height are the outer frame, window manager
+// frame included; ScaleWidth and ScaleHeight the client area below the menu bar. Bars docked
+// to the top and bottom of the client area span its width and keep their own height.
+class Form : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Form(QWidget* parent = nullptr);
+
+    QMenuBar* menuBar() const { return m_menuBar; }
+    // The parent of the form's controls.
+    QWidget* client() const { return m_client; }
+
+    double Left() const;
+    double Top() const;
+    double Width() const;
+    double Height() const;
+    // Sets the outer frame. Before the window manager has framed the window, its frame is
+    // not known yet; the outer size is then honoured once the window has been framed.
+    void setPlacement(double left, double top, double width, double height);
+    void setSize(double width, double height);
+
+    double ScaleWidth() const;
+    double ScaleHeight() const;
+
+    int windowStateValue() const;
+    void setWindowStateValue(int state);
+
+    int mousePointer() const { return m_mousePointer; }
+    void setMousePointer(int pointer);
+
+    QString caption() const { return windowTitle(); }
+    void setCaption(const QString& caption) { setWindowTitle(caption); }
+
+    // Docks a bar along the top or the bottom edge of the client area.
+    void dockTop(QWidget* bar);
+    void dockBottom(QWidget* bar);
+
+    // Closes the form as Unload does: the Unload handler may cancel.
+    bool unload() { return close(); }
+
+protected:
+    // The Resize event: after every change of the client area's size or of the window state.
+    virtual void onResize() {}
+    // The Unload event; setting cancel keeps the window open.
+    virtual void onUnload(bool& cancel) { Q_UNUSED(cancel); }
+
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+
+private:
+    QRect outerRect() const;
+    bool frameKnown() const;
+    void applyPendingOuterSize();
+    void layoutDockedBars();
+
+    QMenuBar* m_menuBar;
+    QWidget* m_client;
+    QWidget* m_topBar = nullptr;
+    QWidget* m_bottomBar = nullptr;
+    QSize m_pendingOuterSize; // honoured once the frame is known; invalid when none is pending
+    int m_mousePointer = VbDefault;
+};
+
+// Places a control in its parent's coordinates, in twips. Negative sizes count as zero.
+void placeControl(QWidget* control, double left, double top, double width, double height);
+double controlLeft(const QWidget* control);
+double controlTop(const QWidget* control);
+double controlWidth(const QWidget* control);
+double controlHeight(const QWidget* control);
+
+} // namespace platform

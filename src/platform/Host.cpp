@@ -1,0 +1,27 @@
+#include "platform/Host.h"
+
+#include <cassert>
+
+namespace platform {
+
+namespace {
+Host* currentHost = nullptr;
+}
+
+Host& host()
+{
+    assert(currentHost && "no platform host installed");
+    return *currentHost;
+}
+
+void setHost(Host* newHost)
+{
+    currentHost = newHost;
+}
+
+int msgBox(const QString& text, int style, const QString& title)
+{
+    return host().messageBox(text, style, title);
+}
+
+} // namespace platform

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QDateTime>
+#include <QSizeF>
+#include <QString>
+
+class QWidget;
+
+// Everything that waits for a person or touches the world outside the editor goes through one
+// Host, so that tests can script the person and fix the world.
+namespace platform {
+
+// Message box styles: the buttons plus one icon.
+enum MessageBoxStyle {
+    MbOk = 0,
+    MbOkCancel = 1,
+    MbYesNoCancel = 3,
+    MbYesNo = 4,
+    MbIconCritical = 16,
+    MbIconQuestion = 32,
+    MbIconExclamation = 48,
+    MbIconInformation = 64,
+};
+
+// What a message box returns.
+enum MessageBoxResult {
+    IdOk = 1,
+    IdCancel = 2,
+    IdYes = 6,
+    IdNo = 7,
+};
+
+class Host {
+public:
+    virtual ~Host() = default;
+
+    // Shows a modal message box over the active window; returns a MessageBoxResult.
+    virtual int messageBox(const QString& text, int style, const QString& title) = 0;
+
+    // The command line after the program's name, its arguments joined by single spaces.
+    virtual QString commandLine() const = 0;
+    // The folder of the executable, without a trailing slash unless it is the root.
+    virtual QString appFolder() const = 0;
+    // The executable's full path.
+    virtual QString exePath() const = 0;
+
+    virtual QDateTime now() const = 0;
+    // The size of the primary screen, in twips.
+    virtual QSizeF screenSize() const = 0;
+
+    // Ends the process once the current event handler returns; no window event runs after it.
+    virtual void endProcess() = 0;
+};
+
+// The process's one host. main() installs the real one, tests a scripted one.
+Host& host();
+void setHost(Host* host);
+
+// The run time's message box: the title defaults to the program's name.
+int msgBox(const QString& text, int style = MbOk, const QString& title = QStringLiteral("QUILLPAD"));
+
+} // namespace platform

@@ -1,0 +1,54 @@
+#include "platform/QtHost.h"
+
+#include "platform/Conversions.h"
+#include "platform/MessageBox.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace platform {
+
+QtHost::QtHost(const QStringList& arguments)
+    : m_commandLine(arguments.mid(1).join(u' '))
+{
+}
+
+int QtHost::messageBox(const QString& text, int style, const QString& title)
+{
+    return showMessageBox(nullptr, text, style, title);
+}
+
+QString QtHost::commandLine() const
+{
+    return m_commandLine;
+}
+
+QString QtHost::appFolder() const
+{
+    return QCoreApplication::applicationDirPath();
+}
+
+QString QtHost::exePath() const
+{
+    return QCoreApplication::applicationFilePath();
+}
+
+QDateTime QtHost::now() const
+{
+    return QDateTime::currentDateTime();
+}
+
+QSizeF QtHost::screenSize() const
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize pixels = screen ? screen->geometry().size() : QSize(1024, 768);
+    return {pixelsToTwips(pixels.width()), pixelsToTwips(pixels.height())};
+}
+
+void QtHost::endProcess()
+{
+    QCoreApplication::exit(0);
+}
+
+} // namespace platform

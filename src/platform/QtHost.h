@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/Host.h"
+
+#include <QStringList>
+
+namespace platform {
+
+// The real world: Qt's message boxes, the system clock, the screen, the process.
+class QtHost final : public Host {
+public:
+    explicit QtHost(const QStringList& arguments);
+
+    int messageBox(const QString& text, int style, const QString& title) override;
+    QString commandLine() const override;
+    QString appFolder() const override;
+    QString exePath() const override;
+    QDateTime now() const override;
+    QSizeF screenSize() const override;
+    void endProcess() override;
+
+private:
+    QString m_commandLine;
+};
+
+} // namespace platform

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <exception>
+
+// Start-up and shut-down run each statement on its own: a statement that fails is abandoned
+// and the next one runs, so one bad setting or file never stops the program from starting or
+// from closing.
+namespace platform {
+
+template <typename Statement> void skipOnError(Statement&& statement)
+{
+    try {
+        statement();
+    } catch (const std::exception&) {
+        // Abandoned; the next statement runs.
+    }
+}
+
+// A test under the same rule: when evaluating it fails, what it guards runs as if it had
+// passed.
+template <typename Test> bool testSkippingErrors(Test&& test)
+{
+    try {
+        return test();
+    } catch (const std::exception&) {
+        return true;
+    }
+}
+
+} // namespace platform

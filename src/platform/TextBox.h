@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QPlainTextEdit>
+#include <QStringList>
+
+#include <cstdint>
+
+class QKeyEvent;
+
+namespace platform {
+
+// The modifier mask of key and mouse events: Shift 1, Ctrl 2, Alt 4, added together.
+enum ShiftMask { ShiftMaskShift = 1, ShiftMaskCtrl = 2, ShiftMaskAlt = 4 };
+
+int shiftMask(Qt::KeyboardModifiers modifiers);
+
+// The virtual-key code of the physical key of an event (A-Z 65-90, digits 48-57, keypad digits
+// 96-105, F1-F12 112-123, comma 188, full stop 190, ...); 0 when the key has none.
+int virtualKeyCode(const QKeyEvent* event);
+
+// A multi-line edit box with the behaviour of the original desktop's edit control: positions
+// count a line break as the characters that make it up, the text round-trips exactly, undo
+// has one level, and the formatting belongs to the whole box.
+class TextBox : public QPlainTextEdit {
+    Q_OBJECT
+
+public:
+    explicit TextBox(QWidget* parent = nullptr);
+
+    // The text as stored: a CR LF break is two characters, a lone LF or CR one.
+    QString text() const;
+    // Replaces the whole text; empties the undo buffer; raises change().
+    void setText(const QString& text);
+    // Whether the box is empty, without copying the text.
+    bool isEmpty() const;
+    // The length of text(), without building it.
+    int textLength() const;
+
+    // The selection in positions of text(). selStart() is always the lower end.
+    int selStart() const;
+    // Collapses the selection at the position (clamped to the text) and scrolls it into view.
+    void setSelStart(int position);
+    int selLength() const;
+    // Extends the selection forward from selStart().
+    void setSelLength(int length);
+    QString selText() const;
+    // Replaces the selection or inserts at the caret; one undo action; the caret ends after it.
+    void setSelText(const QString& text);
+
+    // One-level undo: reverts the last edit action; a second call re-applies it.
+    void undoLastEdit();
+
+    // Whole-box attributes. Font names pass through the font stand-ins (Fixedsys, 宋体, ...).
+    QString fontName() const;
+    void setFontName(const QString& name);
+    float fontSize() const;
+    void setFontSize(float points);
+    bool fontBold() const;
+    void setFontBold(bool on);
+    bool fontItalic() const;
+    void setFontItalic(bool on);
+    bool fontUnderline() const;
+    void setFontUnderline(bool on);
+    bool fontStrikethru() const;
+    void setFontStrikethru(bool on);
+    // 0x00BBGGRR, or 0x800000nn for a system colour resolved through the palette when painted.
+    std::uint32_t foreColor() const;
+    void setForeColor(std::uint32_t color);
+    std::uint32_t backColor() const;
+    void setBackColor(std::uint32_t color);
+    // 0 left, 1 right, 2 centre.
+    int alignment() const;
+    void setAlignment(int alignment);
+
+    // Lines as displayed: wrapped lines count separately; an empty box has one line.
+    int displayedLineCount() const;
+
+Q_SIGNALS:
+    // Every change of the content, typed or made by the program.
+    void change();
+    // The key's virtual-key code and the shift mask; the key is then handled by the box.
+    void keyDown(int keyCode, int shift);
+    void keyUp(int keyCode, int shift);
+    // button: 1 left, 2 right, 4 middle; x and y in twips.
+    void mouseUp(int button, int shift, double x, double y);
+    // Files dropped from a file manager, as local paths.
+    void filesDropped(const QStringList& paths);
+
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void insertFromMimeData(const QMimeData* source) override;
+    QMimeData* createMimeDataFromSelection() const override;
+    void changeEvent(QEvent* event) override;
+};
+
+} // namespace platform

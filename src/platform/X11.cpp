@@ -1,0 +1,166 @@
+#include "platform/X11.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+xcb_connection_t* x11Connection()
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_window_t rootWindow(xcb_connection_t* connection)
+{
+    return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+}
+
+// The keycode whose first keysym is the given Latin-1 keysym (a lower-case letter).
+unsigned keycodeOf(xcb_connection_t* connection, unsigned keysym)
+{
+    const xcb_setup_t* setup = xcb_get_setup(connection);
+    const int first = setup->min_keycode;
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    auto cookie = xcb_get_keyboard_mapping(connection, xcb_keycode_t(first), uint8_t(count));
+    xcb_get_keyboard_mapping_reply_t* reply = xcb_get_keyboard_mapping_reply(connection, cookie, nullptr);
+    if (!reply)
+        return 0;
+    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(reply);
+    const int perCode = reply->keysyms_per_keycode;
+    unsigned found = 0;
+    for (int code = 0; code < count && !found; ++code) {
+        if (perCode > 0 && syms[code * perCode] == keysym)
+            found = unsigned(first + code);
+    }
+    std::free(reply);
+    return found;
+}
+
+xcb_atom_t atom(xcb_connection_t* connection, const char* name)
+{
+    auto cookie = xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name);
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+    const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return value;
+}
+
+// The lock modifiers that must not stop the hot key: Caps Lock and Num Lock.
+constexpr unsigned LockMask = XCB_MOD_MASK_LOCK;
+constexpr unsigned NumLockMask = XCB_MOD_MASK_2;
+constexpr unsigned IgnoredModifiers[] = {0, LockMask, NumLockMask, LockMask | NumLockMask};
+
+} // namespace
+
+std::optional<bool> capsLockOn()
+{
+    xcb_connection_t* connection = x11Connection();
+    if (!connection)
+        return std::nullopt;
+    auto cookie = xcb_query_pointer(connection, rootWindow(connection));
+    xcb_query_pointer_reply_t* reply = xcb_query_pointer_reply(connection, cookie, nullptr);
+    if (!reply)
+        return std::nullopt;
+    const bool on = reply->mask & XCB_MOD_MASK_LOCK;
+    std::free(reply);
+    return on;
+}
+
+GlobalHotKey::GlobalHotKey(QWidget* window, int hotKey)
+    : QObject(window)
+    , m_window(window)
+{
+    xcb_connection_t* connection = x11Connection();
+    const int virtualKey = hotKey & 0xFF;
+    const int flags = (hotKey >> 8) & 0xFF;
+    // Virtual keys of letters and digits are their upper-case characters; X names the
+    // unshifted key, the lower-case letter.
+    const bool letterOrDigit = (virtualKey >= 'A' && virtualKey <= 'Z') || (virtualKey >= '0' && virtualKey <= '9');
+    if (!connection || !letterOrDigit)
+        return;
+    m_keycode = keycodeOf(connection, unsigned(std::tolower(virtualKey)));
+    const unsigned shift = XCB_MOD_MASK_SHIFT, control = XCB_MOD_MASK_CONTROL, alt = XCB_MOD_MASK_1;
+    m_modifiers = ((flags & 1) ? shift : 0) | ((flags & 2) ? control : 0) | ((flags & 4) ? alt : 0);
+    if (!m_keycode)
+        return;
+    grab(true);
+    qGuiApp->installNativeEventFilter(this);
+}
+
+GlobalHotKey::~GlobalHotKey()
+{
+    if (!m_keycode)
+        return;
+    qGuiApp->removeNativeEventFilter(this);
+    grab(false);
+}
+
+void GlobalHotKey::grab(bool on)
+{
+    xcb_connection_t* connection = x11Connection();
+    if (!connection)
+        return;
+    const xcb_window_t root = rootWindow(connection);
+    for (const unsigned lock : IgnoredModifiers) {
+        const auto modifiers = uint16_t(m_modifiers | lock);
+        if (on)
+            xcb_grab_key(connection, 1, root, modifiers, xcb_keycode_t(m_keycode),
+                         XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+        else
+            xcb_ungrab_key(connection, xcb_keycode_t(m_keycode), root, modifiers);
+    }
+    xcb_flush(connection);
+}
+
+bool GlobalHotKey::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
+{
+    if (eventType != "xcb_generic_event_t")
+        return false;
+    auto* event = static_cast<xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7F) != XCB_KEY_PRESS)
+        return false;
+    auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
+    const unsigned modifiers = key->state & (XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1);
+    if (key->detail != m_keycode || modifiers != m_modifiers)
+        return false;
+    activate(key->time);
+    return true;
+}
+
+void GlobalHotKey::activate(unsigned timestamp)
+{
+    if (m_window->isMinimized())
+        m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+
+    // Ask the window manager as a pager would: focus-stealing prevention lets that through,
+    // which it may not do for a program asking for itself.
+    xcb_connection_t* connection = x11Connection();
+    QWindow* handle = m_window->windowHandle();
+    if (!connection || !handle)
+        return;
+    xcb_client_message_event_t request{};
+    request.response_type = XCB_CLIENT_MESSAGE;
+    request.format = 32;
+    request.window = xcb_window_t(handle->winId());
+    request.type = atom(connection, "_NET_ACTIVE_WINDOW");
+    request.data.data32[0] = 2; // source: pager
+    request.data.data32[1] = timestamp;
+    xcb_send_event(connection, 0, rootWindow(connection),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&request));
+    xcb_flush(connection);
+}
+
+} // namespace platform

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QAbstractNativeEventFilter>
+#include <QObject>
+
+#include <optional>
+
+class QWidget;
+
+// What X11 offers that Qt does not: a global hot key and the Caps Lock state.
+namespace platform {
+
+// The Caps Lock state from the X server; nothing when the program does not run on X11.
+std::optional<bool> capsLockOn();
+
+// A key grabbed on the root window that activates a window from wherever the focus is.
+// hotKey is coded as the original desktop's window hot key: the virtual key in the low byte
+// and the modifiers (Shift 1, Ctrl 2, Alt 4) in the high byte; Ctrl+Alt+A is 0x641.
+class GlobalHotKey : public QObject, public QAbstractNativeEventFilter {
+    Q_OBJECT
+
+public:
+    GlobalHotKey(QWidget* window, int hotKey);
+    ~GlobalHotKey() override;
+
+    bool isGrabbed() const { return m_keycode != 0; }
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+
+private:
+    void grab(bool on);
+    void activate(unsigned timestamp);
+
+    QWidget* m_window;
+    unsigned m_keycode = 0;
+    unsigned m_modifiers = 0;
+};
+
+} // namespace platform

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# The main window on a real X server: its caption, the /K switch, the Ctrl+Alt+A hot key, and
+# a clear refusal without a display.
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
+# Without any display the editor says so in one line and fails.
+exe=$(install_editor)
+set +e
+message=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$exe" 2>&1)
+status=$?
+set -e
+check "no display: non-zero exit" test "$status" -ne 0
+check "no display: one line saying so" test "$(printf '%s\n' "$message" | wc -l)" -eq 1 -a -n "$(printf '%s' "$message" | grep -i display)"
+
+start_display
+
+# The window appears with the caption of a new document.
+start_editor
+window=$(wait_for_window '^QUILLPAD - 新文档$' || true)
+check "window appears with its caption" test -n "$window"
+check "not maximised without /K" bash -c "! xprop -id $window _NET_WM_STATE | grep -q MAXIMIZED"
+
+# Ctrl+Alt+A from another program's window brings the editor to the front.
+xmessage -name other -title other-program "another program" &
+PIDS+=($!)
+other=$(wait_for_window '^other-program$' || true)
+xdotool windowactivate --sync "$other" 2>/dev/null || true
+sleep 0.3
+check "the other program has the focus" test "$(xdotool getactivewindow)" = "$other"
+xdotool key --clearmodifiers ctrl+alt+a
+active=""
+for i in $(seq 30); do
+    active=$(xdotool getactivewindow)
+    [ "$active" = "$window" ] && break
+    sleep 0.1
+done
+check "Ctrl+Alt+A activates the editor" test "$active" = "$window"
+stop_editor
+
+# /K, in either letter case, maximises the window.
+for switch in /K /k; do
+    start_editor "$switch"
+    window=$(wait_for_window '^QUILLPAD - 新文档$' || true)
+    state=""
+    for i in $(seq 30); do
+        state=$(xprop -id "$window" _NET_WM_STATE 2>/dev/null || true)
+        [[ $state == *MAXIMIZED_VERT* && $state == *MAXIMIZED_HORZ* ]] && break
+        sleep 0.1
+    done
+    check "$switch maximises the window" bash -c "[[ '$state' == *MAXIMIZED_VERT* && '$state' == *MAXIMIZED_HORZ* ]]"
+    stop_editor
+done
+
+finish

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/Host.h"
+
+#include <QList>
+#include <QQueue>
+#include <QString>
+
+namespace testing {
+
+// A host for tests: a person who answers message boxes from a queue, a fixed clock, a fixed
+// screen and command line, and a process that records that it was asked to end.
+class ScriptedHost final : public platform::Host {
+public:
+    struct Message {
+        QString text;
+        int style;
+        QString title;
+    };
+
+    int messageBox(const QString& text, int style, const QString& title) override;
+    QString commandLine() const override { return commandLineText; }
+    QString appFolder() const override { return appFolderPath; }
+    QString exePath() const override { return appFolderPath + QStringLiteral("/quillpad"); }
+    QDateTime now() const override { return clock; }
+    QSizeF screenSize() const override { return screen; }
+    void endProcess() override { ++endProcessCalls; }
+
+    // Puts everything back as a new test expects it.
+    void reset();
+
+    // Answers for the next message boxes, in order; an empty queue answers the default button.
+    QQueue<int> messageAnswers;
+    QList<Message> messages;
+    QString commandLineText;
+    QString appFolderPath;
+    QDateTime clock{QDate(2009, 5, 14), QTime(6, 8, 9)};
+    QSizeF screen{15360, 11520}; // 1024 x 768 pixels
+    int endProcessCalls = 0;
+};
+
+// The scripted host installed for the running test program.
+ScriptedHost& scriptedHost();
+
+} // namespace testing
