@@ -42,7 +42,8 @@ private Q_SLOTS:
             for (int trail = 0x40; trail <= 0xFE; ++trail) {
                 if (trail == 0x7F)
                     continue;
-                const QByteArray bytes{char(lead), char(trail)};
+                const char pair[] = {char(lead), char(trail)};
+                const QByteArray bytes(pair, 2);
                 const QString text = ansiToText(bytes);
                 QCOMPARE(text.size(), 1);
                 QVERIFY2(text[0] != QChar::ReplacementCharacter, bytes.toHex().constData());
