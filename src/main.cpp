@@ -5,6 +5,7 @@
 #include "platform/QtHost.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -53,6 +54,7 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QUILLPAD"));
     QApplication::setQuitOnLastWindowClosed(false); // the main window's Unload ends the program
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/app.png")));
     if (!platform::ansiCodecAvailable()) {
         std::fprintf(stderr, "quillpad: the GBK (code page 936) converter is missing from Qt\n");
         return EXIT_FAILURE;

@@ -1,5 +1,6 @@
 #include "app/Form1.h"
 
+#include "app/ClipboardWatch.h"
 #include "app/CommandLine.h"
 #include "app/Layout.h"
 #include "document/DocumentState.h"
@@ -65,19 +66,59 @@ constexpr int ActivationHotKey = 1601;
 
 const QString NewDocumentName = QStringLiteral("新文档");
 
+// Toolbar buttons the command state follows.
+enum Button { FindButton = 5, CutButton, CopyButton, PasteButton, ClearButton };
+
+// Virtual keys and the Ctrl and Ctrl+Shift masks of the text box's own keys.
+enum Key {
+    KeyB = 66, KeyD = 68, KeyE = 69, KeyI = 73, KeyL = 76, KeyR = 82, KeyU = 85,
+    KeyNumpad0 = 96, KeyNumpad9 = 105, KeyF5 = 116, KeyComma = 188, KeyFullStop = 190,
+};
+constexpr int CtrlMask = platform::ShiftMaskCtrl;
+constexpr int CtrlShiftMask = platform::ShiftMaskCtrl | platform::ShiftMaskShift;
+
+// The colours of Ctrl with a keypad digit, 0x00BBGGRR.
+constexpr std::uint32_t KeypadColors[] = {
+    0x000000, 0x800000, 0x008000, 0x0000FF, 0x000080,
+    0x800080, 0x00FF00, 0xFFFF00, 0x808080, 0xFF0000,
+};
+
+// The largest font size the size keys reach, in points.
+constexpr float LargestFontSize = 1024;
+
 } // namespace
 
 Form1::Form1()
     : ImageList1(imageListPictures())
 {
     setCaption(QStringLiteral("QUILLPAD"));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/app.png")));
     setSize(9090, 6195);
     createMenus();
     createBars();
     Text1 = new platform::TextBox(client());
-    Text1->setFont(platform::makeFont(QStringLiteral("Fixedsys"), 12));
+    Text1->setFontName(QStringLiteral("Fixedsys"));
+    Text1->setFontSize(12);
     platform::placeControl(Text1, 0, 360, 4575, 2655);
+    connectEvents();
+}
+
+void Form1::connectEvents()
+{
+    connect(Text1, &platform::TextBox::change, this, &Form1::Text1_Change);
+    connect(Text1, &platform::TextBox::keyDown, this, &Form1::Text1_KeyDown);
+    connect(Text1, &platform::TextBox::keyUp, this, &Form1::ToolEdit);
+    connect(Text1, &platform::TextBox::mouseUp, this, &Form1::ToolEdit);
+    connect(Toolbar1, &platform::Toolbar::buttonClick, this, &Form1::Toolbar1_ButtonClick);
+    connect(mnuEdit, &QMenu::aboutToShow, this, &Form1::mnuEdit_Click);
+    mnuRollBack->onClick([this] { mnuRollBack_Click(); });
+    mnuCut->onClick([this] { mnuCut_Click(); });
+    mnuCopy->onClick([this] { mnuCopy_Click(); });
+    mnuPaste->onClick([this] { mnuPaste_Click(); });
+    mnuClear->onClick([this] { mnuClear_Click(); });
+    mnuSelectAll->onClick([this] { mnuSelectAll_Click(); });
+    mnuLeft->onClick([this] { mnuLeft_Click(); });
+    mnuRight->onClick([this] { mnuRight_Click(); });
+    mnuCenter->onClick([this] { mnuCenter_Click(); });
 }
 
 Form1::~Form1() = default;
@@ -199,12 +240,13 @@ void Form1::InitForm()
     path.setText(QString());
     path.setAutoSize(platform::SbrSpring);
     path.setText(NewDocumentName);
-    for (int index : {6, 7, 9})
+    for (int index : {CutButton, CopyButton, ClearButton})
         Toolbar1->button(index).setEnabled(false);
     SavedLeft = platform::toInt32(Left());
     SavedTop = platform::toInt32(Top());
     SavedWidth = platform::toInt32(Width());
     SavedHeight = platform::toInt32(Height());
+    ToolEdit();
     document::DocModified = false;
     m_hotKey = std::make_unique<platform::GlobalHotKey>(this, ActivationHotKey);
 }
@@ -214,6 +256,8 @@ void Form1::load()
     using platform::skipOnError;
     QString path;
     skipOnError([&] { InitForm(); });
+    skipOnError([&] { HookTextBox(*this); });
+    skipOnError([&] { UpdatePasteButton(*this); });
     skipOnError([&] {
         if (platform::testSkippingErrors([&] { return hasMaximizeSwitch(platform::host().commandLine()); }))
             setWindowStateValue(platform::VbMaximized);
@@ -258,6 +302,7 @@ void Form1::onUnload(bool& cancel)
             SavedTop = platform::toInt32((screen.height() - SavedHeight) / 2);
         }
     });
+    skipOnError([&] { UnhookTextBox(); });
     skipOnError([&] { platform::host().endProcess(); });
 }
 
@@ -285,6 +330,218 @@ void Form1::mnuStatusbar_Click()
 void Form1::mnuExit_Click()
 {
     unload();
+}
+
+void Form1::ToolEdit()
+{
+    const bool hasSelection = Text1->textCursor().hasSelection();
+    Toolbar1->button(FindButton).setEnabled(!Text1->isEmpty());
+    Toolbar1->button(CutButton).setEnabled(hasSelection);
+    Toolbar1->button(CopyButton).setEnabled(hasSelection);
+    Toolbar1->button(PasteButton).setEnabled(clipboardOffersText());
+    Toolbar1->button(ClearButton).setEnabled(hasSelection);
+}
+
+void Form1::Text1_Change()
+{
+    document::DocModified = true;
+    ToolEdit();
+}
+
+void Form1::mnuEdit_Click()
+{
+    // Text1 is the only control of the window that takes the focus.
+    const bool hasSelection = Text1->textCursor().hasSelection();
+    mnuCut->setEnabled(hasSelection);
+    mnuCopy->setEnabled(hasSelection);
+    mnuClear->setEnabled(hasSelection);
+    mnuPaste->setEnabled(clipboardOffersText());
+    mnuFind->setEnabled(!Text1->isEmpty());
+}
+
+void Form1::mnuRollBack_Click()
+{
+    Text1->undoLastEdit();
+}
+
+void Form1::mnuCut_Click()
+{
+    Text1->cut();
+}
+
+void Form1::mnuCopy_Click()
+{
+    Text1->copy();
+}
+
+void Form1::mnuPaste_Click()
+{
+    Text1->paste();
+}
+
+void Form1::mnuClear_Click()
+{
+    Text1->setSelText(QString());
+}
+
+void Form1::mnuSelectAll_Click()
+{
+    Text1->selectAll(); // the caret ends at the end
+    ToolEdit();
+}
+
+void Form1::alignText(int alignment)
+{
+    Text1->setAlignment(alignment);
+    mnuLeft->setCheckedMark(alignment == 0);
+    mnuRight->setCheckedMark(alignment == 1);
+    mnuCenter->setCheckedMark(alignment == 2);
+}
+
+void Form1::mnuLeft_Click()
+{
+    alignText(0);
+}
+
+void Form1::mnuRight_Click()
+{
+    alignText(1);
+}
+
+void Form1::mnuCenter_Click()
+{
+    alignText(2);
+}
+
+void Form1::toggleFontStyle(int button)
+{
+    switch (button) {
+    case 12:
+        Text1->setFontBold(!Text1->fontBold());
+        break;
+    case 13:
+        Text1->setFontItalic(!Text1->fontItalic());
+        break;
+    case 14:
+        Text1->setFontUnderline(!Text1->fontUnderline());
+        break;
+    case 15:
+        Text1->setFontStrikethru(!Text1->fontStrikethru());
+        break;
+    default:
+        break;
+    }
+}
+
+void Form1::Toolbar1_ButtonClick(int index)
+{
+    switch (index) {
+    case 1:
+        mnuNew->click();
+        break;
+    case 2:
+        mnuOpen->click();
+        break;
+    case 3:
+        mnuSave->click();
+        break;
+    case FindButton:
+        mnuFind->click();
+        break;
+    case CutButton:
+        mnuCut_Click();
+        break;
+    case CopyButton:
+        mnuCopy_Click();
+        break;
+    case PasteButton:
+        mnuPaste_Click();
+        break;
+    case ClearButton:
+        mnuClear_Click();
+        break;
+    case 10:
+        mnuRollBack_Click();
+        break;
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+        // The check button has flipped itself already; the style follows it.
+        toggleFontStyle(index);
+        break;
+    case 17:
+        mnuLeft_Click();
+        break;
+    case 18:
+        mnuCenter_Click();
+        break;
+    case 19:
+        mnuRight_Click();
+        break;
+    case 21:
+        mnuFont->click();
+        break;
+    case 22:
+        mnuFore->click();
+        break;
+    case 23:
+        mnuHelpTheme->click();
+        break;
+    default:
+        break; // separators
+    }
+}
+
+void Form1::Text1_KeyDown(int keyCode, int shift)
+{
+    if (keyCode == KeyF5) {
+        Text1->setSelText(platform::generalDateTimeText(platform::host().now()));
+        return;
+    }
+    if (shift == CtrlMask) {
+        // The style keys keep their toolbar buttons in step with the font.
+        const auto styleButton = [this](int button, bool (platform::TextBox::*isOn)() const) {
+            toggleFontStyle(button);
+            Toolbar1->button(button).setValue((Text1->*isOn)() ? 1 : 0);
+        };
+        const float size = Text1->fontSize();
+        switch (keyCode) {
+        case KeyB:
+            return styleButton(12, &platform::TextBox::fontBold);
+        case KeyI:
+            return styleButton(13, &platform::TextBox::fontItalic);
+        case KeyU:
+            return styleButton(14, &platform::TextBox::fontUnderline);
+        case KeyD:
+            return styleButton(15, &platform::TextBox::fontStrikethru);
+        case KeyL:
+            return mnuLeft_Click();
+        case KeyE:
+            return mnuCenter_Click();
+        case KeyR:
+            return mnuRight_Click();
+        case KeyComma:
+            if (size > 3)
+                Text1->setFontSize(size - 3);
+            return;
+        case KeyFullStop:
+            if (size <= LargestFontSize - 3)
+                Text1->setFontSize(size + 3);
+            return;
+        default:
+            if (keyCode >= KeyNumpad0 && keyCode <= KeyNumpad9)
+                Text1->setForeColor(KeypadColors[keyCode - KeyNumpad0]);
+            return;
+        }
+    }
+    if (shift == CtrlShiftMask) {
+        const float size = Text1->fontSize();
+        if (keyCode == KeyFullStop && size <= LargestFontSize - 1)
+            Text1->setFontSize(size + 1);
+        else if (keyCode == KeyComma && size > 1)
+            Text1->setFontSize(size - 1);
+    }
 }
 
 } // namespace app

@@ -33,9 +33,25 @@ public:
     // Caption, toolbar, status bar, placement record and hot key, completed at start-up.
     void InitForm();
 
+    // Enables toolbar buttons 5 to 9 from the text, the selection and the clipboard.
+    void ToolEdit();
+
     void mnuToolbar_Click();
     void mnuStatusbar_Click();
     void mnuExit_Click();
+    void mnuEdit_Click();
+    void mnuRollBack_Click();
+    void mnuCut_Click();
+    void mnuCopy_Click();
+    void mnuPaste_Click();
+    void mnuClear_Click();
+    void mnuSelectAll_Click();
+    void mnuLeft_Click();
+    void mnuRight_Click();
+    void mnuCenter_Click();
+    void Toolbar1_ButtonClick(int index);
+    void Text1_Change();
+    void Text1_KeyDown(int keyCode, int shift);
 
     // The controls.
     platform::TextBox* Text1 = nullptr;
@@ -104,6 +120,9 @@ private:
     void createFormatMenu();
     void createSettingsToolsAndHelpMenus();
     void createBars();
+    void connectEvents();
+    void alignText(int alignment);
+    void toggleFontStyle(int button);
     void openCommandLineDocument(const QString& path);
 
     std::unique_ptr<platform::GlobalHotKey> m_hotKey;

@@ -105,6 +105,11 @@ QString boolText(bool value)
     return value ? QStringLiteral("True") : QStringLiteral("False");
 }
 
+QString generalDateTimeText(const QDateTime& moment)
+{
+    return moment.toString(QStringLiteral("yyyy/M/d H:mm:ss"));
+}
+
 double twipsPerPixel()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 #include <cstdint>
@@ -25,6 +26,9 @@ QString singleText(float value);
 
 // Booleans as the settings file writes them.
 QString boolText(bool value);
+
+// A date and time in the Simplified Chinese general format, date then time: 2009/5/14 6:08:09.
+QString generalDateTimeText(const QDateTime& moment);
 
 // 1440 twips make an inch; at 96 logical dots per inch a pixel is 15 twips.
 double twipsPerPixel();

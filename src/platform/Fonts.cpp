@@ -9,6 +9,8 @@ namespace platform {
 namespace {
 
 const QString SongFace = QStringLiteral("AR PL UMing CN");
+// A monospace face with Simplified Chinese glyphs at twice the Latin width, as Fixedsys had.
+const QString MonoCjk = QStringLiteral("Noto Sans Mono CJK SC");
 const QString SerifCjk = QStringLiteral("Noto Serif CJK SC");
 const QString SansCjk = QStringLiteral("Noto Sans CJK SC");
 
@@ -22,8 +24,9 @@ bool isSongName(const QString& name)
 
 QString substituteFamily(const QString& name)
 {
+    // Each stand-in is followed by installed fallbacks in makeFont().
     if (name.compare(u"Fixedsys", Qt::CaseInsensitive) == 0)
-        return QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+        return MonoCjk;
     if (isSongName(name))
         return SongFace;
     if (name.compare(u"MS Sans Serif", Qt::CaseInsensitive) == 0)
@@ -45,6 +48,8 @@ QFont makeFont(const QString& name, double points)
     QStringList families{family};
     if (family == SongFace)
         families << SerifCjk;
+    if (family == MonoCjk)
+        families << QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
     families << SansCjk;
     font.setFamilies(families);
     font.setPointSizeF(points > 0 ? points : 9);

@@ -15,7 +15,7 @@ void installFontSubstitutions();
 // face, so CJK characters never fall back to Japanese or Traditional glyph shapes.
 QFont makeFont(const QString& name, double points);
 
-// The face a name stands for on this system ("Fixedsys" gives the system's monospace font).
+// The face a name stands for on this system ("Fixedsys" gives a monospace CJK face).
 QString substituteFamily(const QString& name);
 
 } // namespace platform

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class QKeyEvent;
+class QTextBlock;
 
 namespace platform {
 
@@ -98,6 +99,42 @@ protected:
     void insertFromMimeData(const QMimeData* source) override;
     QMimeData* createMimeDataFromSelection() const override;
     void changeEvent(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    enum class LineEnds { Stored, Desktop };
+
+    // Positions of text() from and to positions of the document, where every break is one.
+    int storedPosition(int documentPosition) const;
+    int documentPosition(int storedPosition) const;
+    QString storedText(int from, int to, LineEnds lineEnds) const;
+
+    void typeKey(QKeyEvent* event);
+    bool keyEditsText(const QKeyEvent* event) const;
+    void insertLineBreak();
+    void replaceSelection(const QString& text);
+
+    // The one-level undo: the current action is the undo steps above m_actionBase.
+    void startAction();
+    void onUndoCommandAdded();
+    bool canUndoLastEdit() const;
+
+    void applyFont(const QString& name, float points);
+    void applyColors();
+
+    QString m_fontName;
+    float m_fontSize = 9;
+    std::uint32_t m_foreColor;
+    std::uint32_t m_backColor;
+
+    int m_actionBase = 0;
+    bool m_undone = false;
+    // Where the caret stood after the last typed key of a run of typing; -1 when no run is open.
+    int m_typingEnd = -1;
+    // Set while the box makes an edit whose undo action it has already decided.
+    bool m_knownEdit = false;
+    bool m_settingText = false;
+    bool m_applyingColors = false;
 };
 
 } // namespace platform

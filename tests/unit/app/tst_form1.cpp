@@ -7,6 +7,7 @@
 #include "platform/Toolbar.h"
 #include "support/TestMain.h"
 
+#include <QClipboard>
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -41,6 +42,7 @@ private Q_SLOTS:
 
     void startUpState()
     {
+        QGuiApplication::clipboard()->clear();
         app::Form1& f = start();
         QCOMPARE(f.caption(), QStringLiteral("QUILLPAD - 新文档"));
         QCOMPARE(f.StatusBar1->panelCount(), 3);
@@ -50,8 +52,9 @@ private Q_SLOTS:
         QCOMPARE(f.StatusBar1->panel(2).width(), 1000.0);
         QCOMPARE(f.StatusBar1->panel(3).text(), QStringLiteral("新文档"));
         QCOMPARE(f.StatusBar1->panel(3).autoSize(), int(platform::SbrSpring));
+        // An empty document with nothing selected and nothing on the clipboard.
         for (int index = 1; index <= 23; ++index) {
-            const bool disabled = index == 6 || index == 7 || index == 9;
+            const bool disabled = index >= 5 && index <= 9;
             QCOMPARE(f.Toolbar1->button(index).enabled(), !disabled);
             const bool check = (index >= 12 && index <= 15) || index == 22;
             if (f.Toolbar1->button(index).style() != platform::TbrSeparator)
@@ -62,7 +65,7 @@ private Q_SLOTS:
         QVERIFY(!document::DocModified);
         QVERIFY(f.isVisible());
         QVERIFY(scriptedHost().messages.isEmpty());
-        QVERIFY(f.Text1->hasFocus() || QApplication::focusWidget() == f.Text1);
+        QCOMPARE(f.focusWidget(), static_cast<QWidget*>(f.Text1));
     }
 
     void textBoxFillsTheSpaceBetweenTheBars()
@@ -123,12 +126,19 @@ private Q_SLOTS:
         app::Form1& f = start();
         f.resize(700, 500);
         QCoreApplication::processEvents();
-        QCOMPARE(f.SavedWidth, 700 * 15);
-        QCOMPARE(f.SavedHeight, 500 * 15);
+        const QSize outer = f.frameGeometry().size();
+        QCOMPARE(f.SavedWidth, outer.width() * 15);
+        QCOMPARE(f.SavedHeight, outer.height() * 15);
+        f.setWindowStateValue(platform::VbMaximized);
+        QCoreApplication::processEvents();
+        QCOMPARE(f.SavedWidth, f.frameGeometry().width() * 15);
+        f.setWindowStateValue(platform::VbNormal);
+        f.resize(700, 500);
+        QCoreApplication::processEvents();
         f.setWindowStateValue(platform::VbMinimized);
         f.resize(300, 300);
         QCoreApplication::processEvents();
-        QCOMPARE(f.SavedWidth, 700 * 15);
+        QCOMPARE(f.SavedWidth, outer.width() * 15);
     }
 
     void closingRecordsThePlacementAndEndsTheProgram_data()
@@ -144,14 +154,15 @@ private Q_SLOTS:
         f.move(40, 30);
         f.resize(600, 400);
         QCoreApplication::processEvents();
+        const QSize outer = f.frameGeometry().size() * 15;
         if (minimized)
             f.setWindowStateValue(platform::VbMinimized);
         f.mnuExit_Click();
         QCOMPARE(scriptedHost().endProcessCalls, 1);
         if (minimized) {
             // A window of the recorded size centred on the 1024 x 768 screen.
-            QCOMPARE(f.SavedLeft, (15360 - 600 * 15) / 2);
-            QCOMPARE(f.SavedTop, (11520 - 400 * 15) / 2);
+            QCOMPARE(f.SavedLeft, (15360 - outer.width()) / 2);
+            QCOMPARE(f.SavedTop, (11520 - outer.height()) / 2);
         } else {
             QCOMPARE(f.SavedLeft, f.frameGeometry().x() * 15);
             QCOMPARE(f.SavedTop, f.frameGeometry().y() * 15);

@@ -1,0 +1,20 @@
+#pragma once
+
+namespace app {
+
+class Form1;
+
+// The paste button follows the system clipboard: every change of its content, by this
+// program or by another, enables the button exactly when the clipboard holds non-empty text.
+
+// Starts watching the clipboard for the main window.
+void HookTextBox(Form1& form);
+// Enables the paste button exactly when the clipboard's text is not empty.
+void UpdatePasteButton(Form1& form);
+// Stops watching.
+void UnhookTextBox();
+
+// Whether the clipboard offers text at all, empty text included.
+bool clipboardOffersText();
+
+} // namespace app

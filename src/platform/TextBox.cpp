@@ -1,0 +1,827 @@
+#include "platform/TextBox.h"
+
+#include "platform/Colors.h"
+#include "platform/Conversions.h"
+#include "platform/Fonts.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QAction>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QScopedValueRollback>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QUrl>
+
+#include <algorithm>
+#include <climits>
+
+namespace platform {
+
+namespace {
+
+// The break that precedes a block, kept in the block's format because formats survive undo and
+// redo while block user data does not. A block without the property follows a CR LF.
+constexpr int TerminatorProperty = QTextFormat::UserProperty + 1;
+const QString CrLf = QStringLiteral("\r\n");
+
+QString terminator(const QTextBlock& block)
+{
+    const QString stored = block.blockFormat().stringProperty(TerminatorProperty);
+    return stored.isEmpty() ? CrLf : stored;
+}
+
+// The extra characters a block's break has in the stored text beyond the one the document has.
+int extraBreakLength(const QTextBlock& block)
+{
+    return block.blockFormat().hasProperty(TerminatorProperty) ? 0 : 1;
+}
+
+QTextBlockFormat breakFormat(QStringView lineBreak)
+{
+    QTextBlockFormat format;
+    if (lineBreak != CrLf)
+        format.setProperty(TerminatorProperty, lineBreak.toString());
+    return format;
+}
+
+// The length of the line break that starts at text[i], or 0. Besides CR LF, LF and CR, Qt ends a
+// block at U+2029 and at its two frame marks; those become breaks of their own and read back as
+// the same character. U+2028 stays a character of its line (Qt shows it as a line break).
+qsizetype lineBreakLength(QStringView text, qsizetype i)
+{
+    switch (text[i].unicode()) {
+    case u'\r':
+        return i + 1 < text.size() && text[i + 1] == u'\n' ? 2 : 1;
+    case u'\n':
+    case QChar::ParagraphSeparator:
+    case 0xFDD0: // QTextBeginningOfFrame
+    case 0xFDD1: // QTextEndOfFrame
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+// Inserts text at the cursor, replacing its selection, with each line break as its own block.
+void insertStoredText(QTextCursor& cursor, QStringView text)
+{
+    cursor.removeSelectedText();
+    qsizetype lineStart = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype breakLength = lineBreakLength(text, i);
+        if (breakLength == 0)
+            continue;
+        cursor.insertText(text.mid(lineStart, i - lineStart).toString());
+        cursor.insertBlock(breakFormat(text.mid(i, breakLength)));
+        i += breakLength - 1;
+        lineStart = i + 1;
+    }
+    cursor.insertText(text.mid(lineStart).toString());
+}
+
+// Pasted text follows the desktop's line ends; the box inserts them as CR LF breaks.
+QString withCrLfBreaks(QString text)
+{
+    text.replace(CrLf, QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    text.replace(QStringLiteral("\n"), CrLf);
+    return text;
+}
+
+QStringList localFiles(const QMimeData* data)
+{
+    QStringList paths;
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    }
+    return paths;
+}
+
+// A drag of files is taken as a copy, so that the file manager never deletes what it dropped.
+bool acceptFileDrag(QDropEvent* event)
+{
+    if (localFiles(event->mimeData()).isEmpty() ||
+        !(event->possibleActions() & Qt::CopyAction)) {
+        event->ignore();
+        return false;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    return true;
+}
+
+bool hasCommandModifier(Qt::KeyboardModifiers modifiers)
+{
+    return modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+}
+
+bool isNavigationKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isEnterKey(int key)
+{
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+bool isPrintableText(const QString& text)
+{
+    return !text.isEmpty() && text.front() >= u' ' && text.front() != u'\x7f';
+}
+
+// Keys that type or delete text in place (Shift+Delete is the cut key, not one of them).
+bool isTypingKey(const QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Backspace:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return true;
+    case Qt::Key_Delete:
+        return !(event->modifiers() & Qt::ShiftModifier);
+    default:
+        return isPrintableText(event->text());
+    }
+}
+
+// The keys the box keeps from the window's shortcuts: those it needs for typing and moving.
+bool boxClaimsKey(const QKeyEvent* event)
+{
+    if (hasCommandModifier(event->modifiers()))
+        return false;
+    const int key = event->key();
+    return isTypingKey(event) || isNavigationKey(key) || key == Qt::Key_Delete ||
+           (key == Qt::Key_Insert && (event->modifiers() & Qt::ShiftModifier));
+}
+
+// With Ctrl, Alt or the logo key held the box only moves the caret and copies (Ctrl+Insert);
+// Qt's other bindings (Ctrl+D, Ctrl+K, Ctrl+Z, Ctrl with a keypad digit, ...) would edit.
+bool boxIgnoresChord(const QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if (!hasCommandModifier(modifiers))
+        return false;
+    if (modifiers & (Qt::AltModifier | Qt::MetaModifier))
+        return true;
+    return !isNavigationKey(event->key()) && event->key() != Qt::Key_Insert;
+}
+
+int mouseButtonCode(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton:
+        return 1;
+    case Qt::RightButton:
+        return 2;
+    case Qt::MiddleButton:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+TextBox::TextBox(QWidget* parent)
+    : QPlainTextEdit(parent), m_fontName(QStringLiteral("宋体")),
+      m_foreColor(SystemWindowText), m_backColor(SystemWindowBackground)
+{
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    applyFont(m_fontName, m_fontSize);
+    applyColors();
+
+    connect(document(), &QTextDocument::contentsChanged, this, [this] {
+        if (!m_settingText)
+            Q_EMIT change();
+    });
+    connect(document(), &QTextDocument::undoCommandAdded, this, &TextBox::onUndoCommandAdded);
+}
+
+// ---- Text and positions ----
+
+QString TextBox::text() const
+{
+    return storedText(0, document()->characterCount() - 1, LineEnds::Stored);
+}
+
+void TextBox::setText(const QString& text)
+{
+    {
+        const QScopedValueRollback settingText(m_settingText, true);
+        // With undo off the whole replacement leaves no undo step, and switching it off empties
+        // the undo buffer.
+        document()->setUndoRedoEnabled(false);
+        QTextCursor cursor(document());
+        cursor.beginEditBlock();
+        cursor.select(QTextCursor::Document);
+        cursor.removeSelectedText();
+        cursor.setBlockFormat(QTextBlockFormat());
+        insertStoredText(cursor, text);
+        cursor.endEditBlock();
+        document()->setUndoRedoEnabled(true);
+    }
+    m_actionBase = 0;
+    m_undone = false;
+    m_typingEnd = -1;
+    moveCursor(QTextCursor::Start);
+    Q_EMIT change();
+}
+
+bool TextBox::isEmpty() const
+{
+    return document()->characterCount() <= 1;
+}
+
+int TextBox::textLength() const
+{
+    int length = document()->characterCount() - 1;
+    for (QTextBlock block = document()->begin().next(); block.isValid(); block = block.next())
+        length += extraBreakLength(block);
+    return length;
+}
+
+int TextBox::storedPosition(int position) const
+{
+    int stored = position;
+    for (QTextBlock block = document()->begin().next();
+         block.isValid() && block.position() <= position; block = block.next())
+        stored += extraBreakLength(block);
+    return stored;
+}
+
+// A position between the CR and the LF of a break stands for the position before the break.
+int TextBox::documentPosition(int stored) const
+{
+    stored = std::max(stored, 0);
+    int extra = 0; // stored minus document positions at the start of the block
+    QTextBlock block = document()->begin();
+    for (QTextBlock next = block.next(); next.isValid(); block = next, next = next.next()) {
+        const int nextExtra = extra + extraBreakLength(next);
+        if (stored < next.position() + nextExtra)
+            break;
+        extra = nextExtra;
+    }
+    const int lineEnd = block.position() + block.length() - 1;
+    return std::min(stored - extra, lineEnd);
+}
+
+QString TextBox::storedText(int from, int to, LineEnds lineEnds) const
+{
+    QString text;
+    for (QTextBlock block = document()->findBlock(from);
+         block.isValid() && block.position() <= to; block = block.next()) {
+        if (block.position() > from)
+            text += lineEnds == LineEnds::Desktop ? QStringLiteral("\n") : terminator(block);
+        const int start = std::max(from - block.position(), 0);
+        const int end = std::min(to - block.position(), block.length() - 1);
+        text += QStringView(block.text()).mid(start, end - start);
+    }
+    return text;
+}
+
+int TextBox::selStart() const
+{
+    return storedPosition(textCursor().selectionStart());
+}
+
+void TextBox::setSelStart(int position)
+{
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(documentPosition(position));
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
+int TextBox::selLength() const
+{
+    const QTextCursor cursor = textCursor();
+    return storedPosition(cursor.selectionEnd()) - storedPosition(cursor.selectionStart());
+}
+
+void TextBox::setSelLength(int length)
+{
+    QTextCursor cursor = textCursor();
+    const int start = cursor.selectionStart();
+    const int storedStart = storedPosition(start);
+    const int storedEnd = length > textLength() - storedStart ? INT_MAX : storedStart + length;
+    cursor.setPosition(start);
+    cursor.setPosition(std::max(documentPosition(storedEnd), start), QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+}
+
+QString TextBox::selText() const
+{
+    const QTextCursor cursor = textCursor();
+    return storedText(cursor.selectionStart(), cursor.selectionEnd(), LineEnds::Stored);
+}
+
+void TextBox::setSelText(const QString& text)
+{
+    if (text.isEmpty() && !textCursor().hasSelection())
+        return;
+    startAction();
+    replaceSelection(text);
+}
+
+void TextBox::replaceSelection(const QString& text)
+{
+    const QScopedValueRollback knownEdit(m_knownEdit, true);
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
+    insertStoredText(cursor, text);
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
+// ---- One-level undo ----
+
+// Qt keeps every undo step; the box shows only the last action. The stack is emptied when an
+// action the box knows about begins, which keeps it short, and an edit the box did not start
+// (a cut, an input method's text, a context menu command) opens an action of its own in
+// onUndoCommandAdded().
+void TextBox::startAction()
+{
+    document()->clearUndoRedoStacks();
+    m_actionBase = 0;
+    m_undone = false;
+    m_typingEnd = -1;
+}
+
+void TextBox::onUndoCommandAdded()
+{
+    if (m_knownEdit)
+        return;
+    m_actionBase = document()->availableUndoSteps() - 1;
+    m_undone = false;
+    m_typingEnd = -1;
+}
+
+bool TextBox::canUndoLastEdit() const
+{
+    return m_undone ? document()->availableRedoSteps() > 0
+                    : document()->availableUndoSteps() > m_actionBase;
+}
+
+void TextBox::undoLastEdit()
+{
+    if (!canUndoLastEdit())
+        return;
+    if (m_undone) {
+        while (document()->availableRedoSteps() > 0)
+            redo();
+    } else {
+        while (document()->availableUndoSteps() > m_actionBase)
+            undo();
+    }
+    m_undone = !m_undone;
+    m_typingEnd = -1;
+}
+
+// ---- Keys ----
+
+bool TextBox::event(QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        event->setAccepted(boxClaimsKey(static_cast<QKeyEvent*>(event)));
+        return true;
+    }
+    return QPlainTextEdit::event(event);
+}
+
+void TextBox::keyPressEvent(QKeyEvent* event)
+{
+    Q_EMIT keyDown(virtualKeyCode(event), shiftMask(event->modifiers()));
+    if (boxIgnoresChord(event)) {
+        event->accept();
+        return;
+    }
+    if (isTypingKey(event))
+        typeKey(event);
+    else
+        QPlainTextEdit::keyPressEvent(event);
+}
+
+// Keys typed one after another, the caret never moved between them, make one undo action.
+void TextBox::typeKey(QKeyEvent* event)
+{
+    const QTextCursor cursor = textCursor();
+    const bool continuesRun = !cursor.hasSelection() && cursor.position() == m_typingEnd;
+    const bool edits = keyEditsText(event);
+    if (edits && !continuesRun)
+        startAction();
+
+    const QScopedValueRollback knownEdit(m_knownEdit, true);
+    if (isEnterKey(event->key()) && !isReadOnly())
+        insertLineBreak();
+    else
+        QPlainTextEdit::keyPressEvent(event);
+    if (edits)
+        m_typingEnd = textCursor().position();
+}
+
+bool TextBox::keyEditsText(const QKeyEvent* event) const
+{
+    if (isReadOnly())
+        return false;
+    const QTextCursor cursor = textCursor();
+    switch (event->key()) {
+    case Qt::Key_Backspace:
+        return cursor.hasSelection() || cursor.position() > 0;
+    case Qt::Key_Delete:
+        return cursor.hasSelection() || !cursor.atEnd();
+    default:
+        return true;
+    }
+}
+
+// Enter makes a CR LF break whatever break ends the current line; Qt would copy the line's format
+// with its break, and Shift+Enter would insert U+2028.
+void TextBox::insertLineBreak()
+{
+    QTextCursor cursor = textCursor();
+    cursor.insertBlock(QTextBlockFormat());
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
+void TextBox::keyReleaseEvent(QKeyEvent* event)
+{
+    // X11 repeats a held key as release and press pairs; the original saw one release.
+    if (!event->isAutoRepeat())
+        Q_EMIT keyUp(virtualKeyCode(event), shiftMask(event->modifiers()));
+    QPlainTextEdit::keyReleaseEvent(event);
+}
+
+// ---- Mouse, clipboard, drag and drop ----
+
+void TextBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    QPlainTextEdit::mouseReleaseEvent(event);
+    const int button = mouseButtonCode(event->button());
+    if (button == 0)
+        return;
+    const QPoint point = event->position().toPoint();
+    Q_EMIT mouseUp(button, shiftMask(event->modifiers()), pixelsToTwips(point.x()),
+                   pixelsToTwips(point.y()));
+}
+
+void TextBox::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    // Qt's menu undoes one step of its own history and offers redo; the box's undo is one level.
+    for (QAction* action : menu->actions()) {
+        if (action->objectName() == u"edit-redo") {
+            menu->removeAction(action);
+        } else if (action->objectName() == u"edit-undo") {
+            disconnect(action, &QAction::triggered, nullptr, nullptr);
+            connect(action, &QAction::triggered, this, &TextBox::undoLastEdit);
+            action->setEnabled(canUndoLastEdit());
+        }
+    }
+    menu->popup(event->globalPos());
+}
+
+bool TextBox::canInsertFromMimeData(const QMimeData* source) const
+{
+    return source->hasText();
+}
+
+void TextBox::insertFromMimeData(const QMimeData* source)
+{
+    const QString text = source->hasText() ? withCrLfBreaks(source->text()) : QString();
+    setSelText(text);
+}
+
+QMimeData* TextBox::createMimeDataFromSelection() const
+{
+    auto* mime = new QMimeData;
+    const QTextCursor cursor = textCursor();
+    mime->setText(storedText(cursor.selectionStart(), cursor.selectionEnd(), LineEnds::Desktop));
+    return mime;
+}
+
+// Only file lists are taken: dropped text is not inserted, and a selection dragged inside the box
+// finds no target, so it is neither moved nor lost.
+void TextBox::dragEnterEvent(QDragEnterEvent* event)
+{
+    acceptFileDrag(event);
+}
+
+void TextBox::dragMoveEvent(QDragMoveEvent* event)
+{
+    acceptFileDrag(event);
+}
+
+void TextBox::dropEvent(QDropEvent* event)
+{
+    if (acceptFileDrag(event))
+        Q_EMIT filesDropped(localFiles(event->mimeData()));
+}
+
+// ---- Whole-box attributes ----
+
+void TextBox::applyFont(const QString& name, float points)
+{
+    QFont font = makeFont(name, points);
+    const QFont current = this->font();
+    font.setBold(current.bold());
+    font.setItalic(current.italic());
+    font.setUnderline(current.underline());
+    font.setStrikeOut(current.strikeOut());
+    setFont(font);
+    m_fontName = name;
+    m_fontSize = points;
+}
+
+QString TextBox::fontName() const
+{
+    return m_fontName;
+}
+
+void TextBox::setFontName(const QString& name)
+{
+    applyFont(name, m_fontSize);
+}
+
+float TextBox::fontSize() const
+{
+    return m_fontSize;
+}
+
+void TextBox::setFontSize(float points)
+{
+    if (points > 0)
+        applyFont(m_fontName, points);
+}
+
+bool TextBox::fontBold() const
+{
+    return font().bold();
+}
+
+void TextBox::setFontBold(bool on)
+{
+    QFont changed = font();
+    changed.setBold(on);
+    setFont(changed);
+}
+
+bool TextBox::fontItalic() const
+{
+    return font().italic();
+}
+
+void TextBox::setFontItalic(bool on)
+{
+    QFont changed = font();
+    changed.setItalic(on);
+    setFont(changed);
+}
+
+bool TextBox::fontUnderline() const
+{
+    return font().underline();
+}
+
+void TextBox::setFontUnderline(bool on)
+{
+    QFont changed = font();
+    changed.setUnderline(on);
+    setFont(changed);
+}
+
+bool TextBox::fontStrikethru() const
+{
+    return font().strikeOut();
+}
+
+void TextBox::setFontStrikethru(bool on)
+{
+    QFont changed = font();
+    changed.setStrikeOut(on);
+    setFont(changed);
+}
+
+std::uint32_t TextBox::foreColor() const
+{
+    return m_foreColor;
+}
+
+void TextBox::setForeColor(std::uint32_t color)
+{
+    m_foreColor = color;
+    applyColors();
+}
+
+std::uint32_t TextBox::backColor() const
+{
+    return m_backColor;
+}
+
+void TextBox::setBackColor(std::uint32_t color)
+{
+    m_backColor = color;
+    applyColors();
+}
+
+void TextBox::applyColors()
+{
+    const QScopedValueRollback applying(m_applyingColors, true);
+    const QPalette system = QApplication::palette(this);
+    QPalette colors = palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        colors.setColor(group, QPalette::Text, resolveColor(m_foreColor, system));
+        colors.setColor(group, QPalette::Base, resolveColor(m_backColor, system));
+        // The selection stays visible, as strong as with the focus, while a dialog has it.
+        colors.setColor(group, QPalette::Highlight,
+                        system.color(QPalette::Active, QPalette::Highlight));
+        colors.setColor(group, QPalette::HighlightedText,
+                        system.color(QPalette::Active, QPalette::HighlightedText));
+    }
+    setPalette(colors);
+}
+
+void TextBox::changeEvent(QEvent* event)
+{
+    QPlainTextEdit::changeEvent(event);
+    const bool paletteChanged = event->type() == QEvent::PaletteChange ||
+                                event->type() == QEvent::ApplicationPaletteChange;
+    if (paletteChanged && !m_applyingColors)
+        applyColors();
+}
+
+int TextBox::alignment() const
+{
+    const Qt::Alignment horizontal =
+        document()->defaultTextOption().alignment() & Qt::AlignHorizontal_Mask;
+    if (horizontal & Qt::AlignRight)
+        return 1;
+    if (horizontal & Qt::AlignHCenter)
+        return 2;
+    return 0;
+}
+
+void TextBox::setAlignment(int alignment)
+{
+    QTextOption option = document()->defaultTextOption();
+    option.setAlignment(alignment == 1   ? Qt::AlignRight
+                        : alignment == 2 ? Qt::AlignHCenter
+                                         : Qt::AlignLeft);
+    document()->setDefaultTextOption(option);
+}
+
+// Qt lays out only the blocks it has shown, so each block is laid out here as Qt would lay it
+// out: at the viewport's width less the document margins, with the document's font and options.
+int TextBox::displayedLineCount() const
+{
+    const qreal margin = document()->documentMargin();
+    const qreal viewportWidth = viewport()->width() > 0 ? viewport()->width() : INT_MAX;
+    const qreal lineWidth = viewportWidth - 2 * margin;
+    const QTextOption option = document()->defaultTextOption();
+    int lines = 0;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        QTextLayout layout(block.text(), document()->defaultFont(), viewport());
+        layout.setTextOption(option);
+        layout.beginLayout();
+        int blockLines = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(lineWidth);
+            ++blockLines;
+        }
+        layout.endLayout();
+        lines += std::max(blockLines, 1);
+    }
+    return lines;
+}
+
+// ---- Key codes ----
+
+int shiftMask(Qt::KeyboardModifiers modifiers)
+{
+    int mask = 0;
+    if (modifiers & Qt::ShiftModifier)
+        mask |= ShiftMaskShift;
+    if (modifiers & Qt::ControlModifier)
+        mask |= ShiftMaskCtrl;
+    if (modifiers & Qt::AltModifier)
+        mask |= ShiftMaskAlt;
+    return mask;
+}
+
+namespace {
+
+// X11 and Wayland report XKB key codes (the evdev code plus 8): the digit row is 10-19, the
+// comma key 59 and the full-stop key 60. With Shift or Ctrl+Shift Qt names these keys by their
+// shifted symbol (Key_Less, Key_Exclam, ...), but the virtual key is the physical key's.
+int virtualKeyFromScanCode(quint32 scanCode)
+{
+    if (scanCode >= 10 && scanCode <= 18)
+        return int('1' + (scanCode - 10));
+    switch (scanCode) {
+    case 19:
+        return '0';
+    case 59:
+        return 188;
+    case 60:
+        return 190;
+    default:
+        return 0;
+    }
+}
+
+struct KeyCode {
+    int qtKey;
+    int virtualKey;
+};
+
+constexpr KeyCode KeyCodes[] = {
+    {Qt::Key_Backspace, 8},   {Qt::Key_Tab, 9},          {Qt::Key_Backtab, 9},
+    {Qt::Key_Return, 13},     {Qt::Key_Enter, 13},       {Qt::Key_Shift, 16},
+    {Qt::Key_Control, 17},    {Qt::Key_Alt, 18},         {Qt::Key_Pause, 19},
+    {Qt::Key_CapsLock, 20},   {Qt::Key_Escape, 27},      {Qt::Key_Space, 32},
+    {Qt::Key_PageUp, 33},     {Qt::Key_PageDown, 34},    {Qt::Key_End, 35},
+    {Qt::Key_Home, 36},       {Qt::Key_Left, 37},        {Qt::Key_Up, 38},
+    {Qt::Key_Right, 39},      {Qt::Key_Down, 40},        {Qt::Key_Print, 44},
+    {Qt::Key_Insert, 45},     {Qt::Key_Delete, 46},      {Qt::Key_Meta, 91},
+    {Qt::Key_Menu, 93},       {Qt::Key_NumLock, 144},    {Qt::Key_ScrollLock, 145},
+    {Qt::Key_Semicolon, 186}, {Qt::Key_Colon, 186},      {Qt::Key_Equal, 187},
+    {Qt::Key_Plus, 187},      {Qt::Key_Comma, 188},      {Qt::Key_Less, 188},
+    {Qt::Key_Minus, 189},     {Qt::Key_Underscore, 189}, {Qt::Key_Period, 190},
+    {Qt::Key_Greater, 190},   {Qt::Key_Slash, 191},      {Qt::Key_Question, 191},
+    {Qt::Key_QuoteLeft, 192}, {Qt::Key_AsciiTilde, 192}, {Qt::Key_BracketLeft, 219},
+    {Qt::Key_BraceLeft, 219}, {Qt::Key_Backslash, 220},  {Qt::Key_Bar, 220},
+    {Qt::Key_BracketRight, 221}, {Qt::Key_BraceRight, 221}, {Qt::Key_Apostrophe, 222},
+    {Qt::Key_QuoteDbl, 222},
+};
+
+// The keypad's operators have codes of their own.
+int keypadOperatorCode(int key)
+{
+    switch (key) {
+    case Qt::Key_Asterisk:
+        return 106;
+    case Qt::Key_Plus:
+        return 107;
+    case Qt::Key_Minus:
+        return 109;
+    case Qt::Key_Period:
+        return 110;
+    case Qt::Key_Slash:
+        return 111;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+int virtualKeyCode(const QKeyEvent* event)
+{
+    const bool keypad = event->modifiers() & Qt::KeypadModifier;
+    const int key = event->key();
+    if (!keypad) {
+        if (const int code = virtualKeyFromScanCode(event->nativeScanCode()))
+            return code;
+    }
+    if (key >= Qt::Key_A && key <= Qt::Key_Z)
+        return key; // the codes of the capital letters
+    if (key >= Qt::Key_0 && key <= Qt::Key_9)
+        return (keypad ? 96 : 48) + (key - Qt::Key_0);
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
+        return 112 + (key - Qt::Key_F1);
+    if (keypad) {
+        if (const int code = keypadOperatorCode(key))
+            return code;
+    }
+    const auto* found = std::find_if(std::begin(KeyCodes), std::end(KeyCodes),
+                                     [key](const KeyCode& entry) { return entry.qtKey == key; });
+    return found == std::end(KeyCodes) ? 0 : found->virtualKey;
+}
+
+} // namespace platform

@@ -1,0 +1,764 @@
+#include "platform/Colors.h"
+#include "platform/Conversions.h"
+#include "platform/Fonts.h"
+#include "platform/TextBox.h"
+#include "support/TestMain.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+using platform::TextBox;
+
+// An edit made on the box, for the tables of undo and change cases.
+using Edit = std::function<void(TextBox&)>;
+Q_DECLARE_METATYPE(Edit)
+
+namespace {
+
+Edit typeText(const QString& text)
+{
+    return [text](TextBox& box) { QTest::keyClicks(&box, text); };
+}
+
+Edit pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    return [key, modifiers](TextBox& box) { QTest::keyClick(&box, key, modifiers); };
+}
+
+Edit select(int start, int length)
+{
+    return [start, length](TextBox& box) {
+        box.setSelStart(start);
+        box.setSelLength(length);
+    };
+}
+
+Edit setSelText(const QString& text)
+{
+    return [text](TextBox& box) { box.setSelText(text); };
+}
+
+Edit pasteText(const QString& text)
+{
+    return [text](TextBox& box) {
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(&box, Qt::Key_Insert, Qt::ShiftModifier);
+    };
+}
+
+Edit commitInput(const QString& text)
+{
+    return [text](TextBox& box) {
+        QInputMethodEvent event;
+        event.setCommitString(text);
+        QApplication::sendEvent(&box, &event);
+    };
+}
+
+Edit inSequence(const QList<Edit>& edits)
+{
+    return [edits](TextBox& box) {
+        for (const Edit& edit : edits)
+            edit(box);
+    };
+}
+
+// The highlight a pixel shows, allowing for the antialiased edge of glyphs.
+bool isHighlight(const QColor& pixel, const QColor& highlight)
+{
+    return std::abs(pixel.red() - highlight.red()) < 8 &&
+           std::abs(pixel.green() - highlight.green()) < 8 &&
+           std::abs(pixel.blue() - highlight.blue()) < 8;
+}
+
+} // namespace
+
+class TextBoxTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QWidget> window;
+    TextBox* box = nullptr;
+
+    void setUpBox(const QString& text, int caret)
+    {
+        box->setText(text);
+        box->setSelStart(caret);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        window = std::make_unique<QWidget>();
+        window->resize(400, 300);
+        box = new TextBox(window.get());
+        box->setGeometry(0, 0, 400, 300);
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        box->setFocus();
+    }
+
+    void cleanup()
+    {
+        window.reset();
+        box = nullptr;
+    }
+
+    void roundTrip_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("one line") << QStringLiteral("墨舟 notes");
+        QTest::newRow("CR LF") << QStringLiteral("a\r\nb");
+        QTest::newRow("LF") << QStringLiteral("a\nb");
+        QTest::newRow("CR") << QStringLiteral("a\rb");
+        QTest::newRow("mixed") << QStringLiteral("one\r\ntwo\nthree\rfour\r\n");
+        QTest::newRow("CR then CR LF") << QStringLiteral("\r\r\n");
+        QTest::newRow("LF then CR") << QStringLiteral("\n\r");
+        QTest::newRow("empty lines") << QStringLiteral("\r\n\r\n\n\n\r\r");
+        QTest::newRow("ends in a break") << QStringLiteral("last\n");
+        QTest::newRow("no-break space") << QStringLiteral("a\u00A0b\u00A0");
+        QTest::newRow("line separator") << QStringLiteral("a\u2028b\r\n\u2028");
+        QTest::newRow("paragraph separator") << QStringLiteral("a\u2029b\u2029");
+        QTest::newRow("Qt's frame marks") << QStringLiteral("a\uFDD0b\uFDD1c");
+        QTest::newRow("tab and surrogates") << QStringLiteral("\t\U0001F600\r\n\U00020BB7");
+        QTest::newRow("object replacement") << QStringLiteral("\uFFFC\r\n");
+    }
+
+    void roundTrip()
+    {
+        QFETCH(QString, text);
+        box->setText(text);
+        QCOMPARE(box->text(), text);
+        QCOMPARE(box->textLength(), text.size());
+        QCOMPARE(box->isEmpty(), text.isEmpty());
+        box->setSelStart(0);
+        box->setSelLength(int(text.size()));
+        QCOMPARE(box->selText(), text);
+    }
+
+    void positions_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("selStart");
+        QTest::addColumn<QString>("selText");
+        const QString mixed = QStringLiteral("ab\r\ncd\nef\rgh");
+        QTest::newRow("across CR LF") << mixed << 1 << 4 << 1 << QStringLiteral("b\r\nc");
+        QTest::newRow("across LF") << mixed << 5 << 3 << 5 << QStringLiteral("d\ne");
+        QTest::newRow("across CR") << mixed << 8 << 4 << 8 << QStringLiteral("ef\rg");
+        QTest::newRow("a whole break") << mixed << 2 << 2 << 2 << QStringLiteral("\r\n");
+        QTest::newRow("to the end") << mixed << 11 << 1 << 11 << QStringLiteral("h");
+        QTest::newRow("length beyond the end") << mixed << 10 << 99 << 10 << QStringLiteral("gh");
+        QTest::newRow("start beyond the end") << mixed << 99 << 3 << 12 << QString();
+        QTest::newRow("negative start") << mixed << -5 << 2 << 0 << QStringLiteral("ab");
+        QTest::newRow("negative length") << mixed << 3 << -2 << 2 << QString();
+        QTest::newRow("start inside CR LF") << mixed << 3 << 3 << 2 << QStringLiteral("\r\n");
+        QTest::newRow("end inside CR LF") << mixed << 1 << 2 << 1 << QStringLiteral("b");
+        QTest::newRow("no-break space")
+            << QStringLiteral("x\r\n\u00A0y") << 3 << 2 << 3 << QStringLiteral("\u00A0y");
+        QTest::newRow("empty lines") << QStringLiteral("\r\n\n\r\n") << 2 << 3 << 2
+                                     << QStringLiteral("\n\r\n");
+    }
+
+    void positions()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, start);
+        QFETCH(int, length);
+        QFETCH(int, selStart);
+        QFETCH(QString, selText);
+        box->setText(text);
+        box->setSelStart(start);
+        box->setSelLength(length);
+        QCOMPARE(box->selStart(), selStart);
+        QCOMPARE(box->selLength(), selText.size());
+        QCOMPARE(box->selText(), selText);
+    }
+
+    void keyboardSelection_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("presses");
+        QTest::addColumn<int>("selStart");
+        QTest::addColumn<QString>("selText");
+        const QString mixed = QStringLiteral("ab\r\ncd\nef\rgh");
+        QTest::newRow("forward over CR LF") << mixed << 1 << int(Qt::Key_Right) << 2 << 1
+                                            << QStringLiteral("b\r\n");
+        QTest::newRow("backward over CR LF") << mixed << 4 << int(Qt::Key_Left) << 2 << 1
+                                             << QStringLiteral("b\r\n");
+        QTest::newRow("backward over LF") << mixed << 8 << int(Qt::Key_Left) << 3 << 5
+                                          << QStringLiteral("d\ne");
+        QTest::newRow("down over CR") << mixed << 8 << int(Qt::Key_Down) << 1 << 8
+                                      << QStringLiteral("ef\r");
+        QTest::newRow("up from the last line") << mixed << 12 << int(Qt::Key_Up) << 2 << 6
+                                               << QStringLiteral("\nef\rgh");
+        QTest::newRow("to the end of a line") << mixed << 4 << int(Qt::Key_End) << 1 << 4
+                                              << QStringLiteral("cd");
+    }
+
+    void keyboardSelection()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, caret);
+        QFETCH(int, key);
+        QFETCH(int, presses);
+        QFETCH(int, selStart);
+        QFETCH(QString, selText);
+        setUpBox(text, caret);
+        for (int i = 0; i < presses; ++i)
+            QTest::keyClick(box, Qt::Key(key), Qt::ShiftModifier);
+        QCOMPARE(box->selStart(), selStart);
+        QCOMPARE(box->selLength(), selText.size());
+        QCOMPARE(box->selText(), selText);
+    }
+
+    // Each edit must keep every other line's break, and its undo and redo must give back the
+    // exact text, breaks included.
+    void editsAcrossBreaks_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<Edit>("edit");
+        QTest::addColumn<QString>("edited");
+        QTest::newRow("Enter") << QStringLiteral("ab") << inSequence({select(1, 0), pressKey(Qt::Key_Return)})
+                               << QStringLiteral("a\r\nb");
+        QTest::newRow("Enter on an LF line")
+            << QStringLiteral("a\nbc") << inSequence({select(3, 0), pressKey(Qt::Key_Return)})
+            << QStringLiteral("a\nb\r\nc");
+        QTest::newRow("Enter before an LF")
+            << QStringLiteral("a\nb") << inSequence({select(1, 0), pressKey(Qt::Key_Enter)})
+            << QStringLiteral("a\r\n\nb");
+        QTest::newRow("Shift+Enter")
+            << QStringLiteral("a\rb")
+            << inSequence({select(3, 0), pressKey(Qt::Key_Return, Qt::ShiftModifier)})
+            << QStringLiteral("a\rb\r\n");
+        QTest::newRow("Enter over a selection")
+            << QStringLiteral("a\nbc\rd")
+            << inSequence({select(1, 4), pressKey(Qt::Key_Return)})
+            << QStringLiteral("a\r\nd");
+        QTest::newRow("Delete a CR LF")
+            << QStringLiteral("a\r\nb\nc") << inSequence({select(1, 0), pressKey(Qt::Key_Delete)})
+            << QStringLiteral("ab\nc");
+        QTest::newRow("Delete a CR")
+            << QStringLiteral("a\nb\rc") << inSequence({select(3, 0), pressKey(Qt::Key_Delete)})
+            << QStringLiteral("a\nbc");
+        QTest::newRow("Backspace over a CR LF")
+            << QStringLiteral("x\ny\r\nz")
+            << inSequence({select(5, 0), pressKey(Qt::Key_Backspace)})
+            << QStringLiteral("x\nyz");
+        QTest::newRow("Delete a selection of lines")
+            << QStringLiteral("a\nb\rc\r\nd")
+            << inSequence({select(2, 3), pressKey(Qt::Key_Delete)})
+            << QStringLiteral("a\n\r\nd");
+        QTest::newRow("setSelText with breaks")
+            << QStringLiteral("a\nb") << inSequence({select(1, 1), setSelText(QStringLiteral("1\r2\n3"))})
+            << QStringLiteral("a1\r2\n3b");
+        QTest::newRow("paste LF text") << QStringLiteral("a\rb")
+                                       << inSequence({select(1, 0), pasteText(QStringLiteral("1\n2\r\n3\r"))})
+                                       << QStringLiteral("a1\r\n2\r\n3\r\n\rb");
+        QTest::newRow("paste a no-break space")
+            << QString() << pasteText(QStringLiteral("\u00A0x\u00A0")) << QStringLiteral("\u00A0x\u00A0");
+    }
+
+    void editsAcrossBreaks()
+    {
+        QFETCH(QString, text);
+        QFETCH(Edit, edit);
+        QFETCH(QString, edited);
+        box->setText(text);
+        edit(*box);
+        QCOMPARE(box->text(), edited);
+        QCOMPARE(box->textLength(), edited.size());
+        box->undoLastEdit();
+        QCOMPARE(box->text(), text);
+        box->undoLastEdit();
+        QCOMPARE(box->text(), edited);
+    }
+
+    void clipboardGetsDesktopLineEnds_data()
+    {
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("remaining");
+        QTest::newRow("copy with Ctrl+Insert") << int(Qt::ControlModifier)
+                                               << QStringLiteral("<a\r\nb\nc\rd\u00A0>");
+        QTest::newRow("cut with Shift+Delete") << int(Qt::ShiftModifier) << QStringLiteral("<>");
+    }
+
+    void clipboardGetsDesktopLineEnds()
+    {
+        QFETCH(int, modifiers);
+        QFETCH(QString, remaining);
+        setUpBox(QStringLiteral("<a\r\nb\nc\rd\u00A0>"), 1);
+        box->setSelLength(9);
+        const int key = modifiers == Qt::ControlModifier ? Qt::Key_Insert : Qt::Key_Delete;
+        QTest::keyClick(box, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("a\nb\nc\nd\u00A0"));
+        QCOMPARE(box->text(), remaining);
+    }
+
+    // Undo reverts the last action only and a second undo re-applies it, however many steps Qt
+    // made of it; a third reverts it again rather than reaching an older action.
+    void undoIsOneLevel_data()
+    {
+        QTest::addColumn<Edit>("earlier");
+        QTest::addColumn<Edit>("last");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        const Edit moveAway = pressKey(Qt::Key_Home);
+        QTest::newRow("a run of typing")
+            << typeText(QStringLiteral("12")) << typeText(QStringLiteral("xy z"))
+            << QStringLiteral("12abc") << QStringLiteral("12xy zabc");
+        QTest::newRow("typing with corrections")
+            << Edit() << inSequence({typeText(QStringLiteral("xy")), pressKey(Qt::Key_Backspace),
+                                     pressKey(Qt::Key_Return), typeText(QStringLiteral("z"))})
+            << QStringLiteral("abc") << QStringLiteral("x\r\nzabc");
+        QTest::newRow("typing after the caret moved")
+            << typeText(QStringLiteral("12")) << inSequence({moveAway, typeText(QStringLiteral("3"))})
+            << QStringLiteral("12abc") << QStringLiteral("312abc");
+        QTest::newRow("typing over a selection")
+            << Edit() << inSequence({select(1, 1), typeText(QStringLiteral("XY"))})
+            << QStringLiteral("abc") << QStringLiteral("aXYc");
+        QTest::newRow("a paste after typing")
+            << typeText(QStringLiteral("12")) << pasteText(QStringLiteral("p\nq"))
+            << QStringLiteral("12abc") << QStringLiteral("12p\r\nqabc");
+        QTest::newRow("setSelText after typing")
+            << typeText(QStringLiteral("12")) << setSelText(QStringLiteral("s"))
+            << QStringLiteral("12abc") << QStringLiteral("12sabc");
+        QTest::newRow("typing after setSelText")
+            << setSelText(QStringLiteral("s")) << typeText(QStringLiteral("12"))
+            << QStringLiteral("sabc") << QStringLiteral("s12abc");
+        QTest::newRow("a cut") << typeText(QStringLiteral("12"))
+                               << inSequence({select(0, 3), pressKey(Qt::Key_Delete, Qt::ShiftModifier)})
+                               << QStringLiteral("12abc") << QStringLiteral("bc");
+        QTest::newRow("a clear with Delete")
+            << typeText(QStringLiteral("12")) << inSequence({select(1, 2), pressKey(Qt::Key_Delete)})
+            << QStringLiteral("12abc") << QStringLiteral("1bc");
+        QTest::newRow("input method text after typing")
+            << typeText(QStringLiteral("12")) << commitInput(QStringLiteral("中文"))
+            << QStringLiteral("12abc") << QStringLiteral("12中文abc");
+        QTest::newRow("Ctrl+Z is not Qt's undo")
+            << typeText(QStringLiteral("12"))
+            << inSequence({typeText(QStringLiteral("3")), pressKey(Qt::Key_Z, Qt::ControlModifier)})
+            << QStringLiteral("12abc") << QStringLiteral("123abc");
+    }
+
+    void undoIsOneLevel()
+    {
+        QFETCH(Edit, earlier);
+        QFETCH(Edit, last);
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        setUpBox(QStringLiteral("abc"), 0);
+        if (earlier)
+            earlier(*box);
+        QCOMPARE(box->text(), before);
+        last(*box);
+        QCOMPARE(box->text(), after);
+        for (const QString& expected : {before, after, before}) {
+            box->undoLastEdit();
+            QCOMPARE(box->text(), expected);
+        }
+    }
+
+    void setTextLeavesNothingToUndo()
+    {
+        QTest::keyClicks(box, QStringLiteral("typed"));
+        box->setText(QStringLiteral("set"));
+        box->undoLastEdit();
+        QCOMPARE(box->text(), QStringLiteral("set"));
+        box->undoLastEdit();
+        QCOMPARE(box->text(), QStringLiteral("set"));
+    }
+
+    void contextMenuUndoIsTheBoxUndo()
+    {
+        setUpBox(QStringLiteral("abc"), 0);
+        QTest::keyClicks(box, QStringLiteral("1"));
+        QTest::keyClick(box, Qt::Key_End);
+        QTest::keyClicks(box, QStringLiteral("2"));
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), box->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(box->viewport(), &event);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QAction* undo = menu->findChild<QAction*>(QStringLiteral("edit-undo"));
+        QVERIFY(undo);
+        QVERIFY(!menu->findChild<QAction*>(QStringLiteral("edit-redo")) ||
+                !menu->actions().contains(menu->findChild<QAction*>(QStringLiteral("edit-redo"))));
+        undo->trigger();
+        menu->close();
+        QCOMPARE(box->text(), QStringLiteral("1abc"));
+        box->undoLastEdit();
+        QCOMPARE(box->text(), QStringLiteral("1abc2"));
+    }
+
+    void changeIsRaised_data()
+    {
+        QTest::addColumn<Edit>("edit");
+        QTest::addColumn<int>("changes");
+        QTest::newRow("typing") << typeText(QStringLiteral("xy")) << 2;
+        QTest::newRow("Enter") << pressKey(Qt::Key_Return) << 1;
+        QTest::newRow("Delete") << pressKey(Qt::Key_Delete) << 1;
+        QTest::newRow("paste") << pasteText(QStringLiteral("p\nq\nr")) << 1;
+        QTest::newRow("setText") << Edit([](TextBox& box) { box.setText(QStringLiteral("new")); }) << 1;
+        QTest::newRow("setText to the same text")
+            << Edit([](TextBox& box) { box.setText(box.text()); }) << 1;
+        QTest::newRow("setSelText") << setSelText(QStringLiteral("s\nt")) << 1;
+        QTest::newRow("undo") << Edit([](TextBox& box) { box.undoLastEdit(); }) << 1;
+        QTest::newRow("input method text") << commitInput(QStringLiteral("中")) << 1;
+        QTest::newRow("caret moves") << inSequence({pressKey(Qt::Key_End), select(1, 2)}) << 0;
+        QTest::newRow("Delete at the end")
+            << inSequence({pressKey(Qt::Key_End, Qt::ControlModifier), pressKey(Qt::Key_Delete)}) << 0;
+        QTest::newRow("formatting") << Edit([](TextBox& box) {
+            box.setFontBold(true);
+            box.setFontSize(14);
+            box.setAlignment(2);
+        }) << 0;
+    }
+
+    void changeIsRaised()
+    {
+        QFETCH(Edit, edit);
+        QFETCH(int, changes);
+        setUpBox(QStringLiteral("ab\ncd"), 0);
+        QTest::keyClicks(box, QStringLiteral("1")); // something to undo
+        QSignalSpy spy(box, &TextBox::change);
+        edit(*box);
+        QCOMPARE(spy.count(), changes);
+    }
+
+    void preeditChangesNothing()
+    {
+        setUpBox(QStringLiteral("ab"), 1);
+        QSignalSpy spy(box, &TextBox::change);
+        QInputMethodEvent preedit(QStringLiteral("zhong"), {});
+        QApplication::sendEvent(box, &preedit);
+        QCOMPARE(box->text(), QStringLiteral("ab"));
+        QCOMPARE(spy.count(), 0);
+    }
+
+    // Qt's own bindings for these keys (X11's Ctrl+D, Ctrl+E, Ctrl+K; Ctrl with a keypad digit;
+    // Ctrl+Z) would change the text or move the caret in a plain QPlainTextEdit.
+    void ctrlKeysChangeNothing_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Ctrl+D") << int(Qt::Key_D) << int(Qt::ControlModifier);
+        QTest::newRow("Ctrl+E") << int(Qt::Key_E) << int(Qt::ControlModifier);
+        QTest::newRow("Ctrl+K") << int(Qt::Key_K) << int(Qt::ControlModifier);
+        QTest::newRow("Ctrl+keypad 3") << int(Qt::Key_3) << int(Qt::ControlModifier | Qt::KeypadModifier);
+        QTest::newRow("Ctrl+Z") << int(Qt::Key_Z) << int(Qt::ControlModifier);
+        QTest::newRow("Ctrl+Y") << int(Qt::Key_Y) << int(Qt::ControlModifier);
+        QTest::newRow("Ctrl+Shift+Z") << int(Qt::Key_Z) << int(Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::newRow("Ctrl+B") << int(Qt::Key_B) << int(Qt::ControlModifier);
+        QTest::newRow("Ctrl+Backspace") << int(Qt::Key_Backspace) << int(Qt::ControlModifier);
+        QTest::newRow("Alt+X") << int(Qt::Key_X) << int(Qt::AltModifier);
+    }
+
+    void ctrlKeysChangeNothing()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        setUpBox(QStringLiteral("first line\r\nsecond line"), 3);
+        QTest::keyClicks(box, QStringLiteral("xy"));
+        box->setSelLength(2);
+        const QString text = box->text();
+        QTest::keyClick(box, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(box->text(), text);
+        QCOMPARE(box->selStart(), 5);
+        QCOMPARE(box->selLength(), 2);
+    }
+
+    void keyDownCodes_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("nativeScanCode");
+        QTest::addColumn<int>("keyCode");
+        QTest::addColumn<int>("shift");
+        const int ctrl = Qt::ControlModifier;
+        const int shift = Qt::ShiftModifier;
+        QTest::newRow("Ctrl+Shift+comma") << int(Qt::Key_Less) << (ctrl | shift) << 0 << 188 << 3;
+        QTest::newRow("Ctrl+Shift+comma, native") << int(Qt::Key_Less) << (ctrl | shift) << 59 << 188 << 3;
+        QTest::newRow("Shift+full stop") << int(Qt::Key_Greater) << shift << 0 << 190 << 1;
+        QTest::newRow("full stop key, other layout") << int(Qt::Key_Colon) << shift << 60 << 190 << 1;
+        QTest::newRow("Shift+1, native") << int(Qt::Key_Exclam) << shift << 10 << 49 << 1;
+        QTest::newRow("Ctrl+keypad 3") << int(Qt::Key_3) << (ctrl | Qt::KeypadModifier) << 0 << 99 << 2;
+        QTest::newRow("digit 3") << int(Qt::Key_3) << 0 << 0 << 51 << 0;
+        QTest::newRow("F5") << int(Qt::Key_F5) << 0 << 0 << 116 << 0;
+        QTest::newRow("F12") << int(Qt::Key_F12) << 0 << 0 << 123 << 0;
+        QTest::newRow("Shift+A") << int(Qt::Key_A) << shift << 0 << 65 << 1;
+        QTest::newRow("Alt+Z") << int(Qt::Key_Z) << int(Qt::AltModifier) << 0 << 90 << 4;
+        QTest::newRow("Delete") << int(Qt::Key_Delete) << 0 << 0 << 46 << 0;
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 0 << 13 << 0;
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << 0 << 0 << 27 << 0;
+        QTest::newRow("Ctrl+Page Down") << int(Qt::Key_PageDown) << ctrl << 0 << 34 << 2;
+        QTest::newRow("Control itself") << int(Qt::Key_Control) << ctrl << 0 << 17 << 2;
+    }
+
+    void keyDownCodes()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, nativeScanCode);
+        QFETCH(int, keyCode);
+        QFETCH(int, shift);
+        QSignalSpy downs(box, &TextBox::keyDown);
+        QSignalSpy ups(box, &TextBox::keyUp);
+        const auto mods = Qt::KeyboardModifiers(modifiers);
+        QKeyEvent press(QEvent::KeyPress, key, mods, quint32(nativeScanCode), 0, 0);
+        QKeyEvent release(QEvent::KeyRelease, key, mods, quint32(nativeScanCode), 0, 0);
+        QApplication::sendEvent(box, &press);
+        QApplication::sendEvent(box, &release);
+        QCOMPARE(downs.count(), 1);
+        QCOMPARE(downs.at(0), QVariantList({keyCode, shift}));
+        QCOMPARE(ups.count(), 1);
+        QCOMPARE(ups.at(0), QVariantList({keyCode, shift}));
+    }
+
+    void keyDownComesBeforeTheKey()
+    {
+        QString textAtKeyDown;
+        connect(box, &TextBox::keyDown, this, [&] { textAtKeyDown = box->text(); });
+        QTest::keyClicks(box, QStringLiteral("ab"));
+        QCOMPARE(textAtKeyDown, QStringLiteral("a"));
+    }
+
+    // The window's menu commands get every key with Ctrl or Alt, the function keys and Esc; the
+    // box keeps the keys it types and moves with.
+    void windowShortcutsWin_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("windowGetsIt");
+        QTest::newRow("Ctrl+Z") << int(Qt::Key_Z) << int(Qt::ControlModifier) << true;
+        QTest::newRow("Ctrl+A") << int(Qt::Key_A) << int(Qt::ControlModifier) << true;
+        QTest::newRow("Ctrl+V") << int(Qt::Key_V) << int(Qt::ControlModifier) << true;
+        QTest::newRow("Ctrl+Home") << int(Qt::Key_Home) << int(Qt::ControlModifier) << true;
+        QTest::newRow("Alt+F") << int(Qt::Key_F) << int(Qt::AltModifier) << true;
+        QTest::newRow("F5") << int(Qt::Key_F5) << 0 << true;
+        QTest::newRow("Esc") << int(Qt::Key_Escape) << 0 << true;
+        QTest::newRow("Delete") << int(Qt::Key_Delete) << 0 << false;
+        QTest::newRow("Shift+Delete") << int(Qt::Key_Delete) << int(Qt::ShiftModifier) << false;
+        QTest::newRow("Shift+Insert") << int(Qt::Key_Insert) << int(Qt::ShiftModifier) << false;
+        QTest::newRow("Backspace") << int(Qt::Key_Backspace) << 0 << false;
+        QTest::newRow("Home") << int(Qt::Key_Home) << 0 << false;
+        QTest::newRow("Shift+Left") << int(Qt::Key_Left) << int(Qt::ShiftModifier) << false;
+        QTest::newRow("letter") << int(Qt::Key_A) << 0 << false;
+        QTest::newRow("Tab") << int(Qt::Key_Tab) << 0 << false;
+        QTest::newRow("Enter") << int(Qt::Key_Return) << 0 << false;
+    }
+
+    void windowShortcutsWin()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, windowGetsIt);
+        QAction action(window.get());
+        action.setShortcut(QKeyCombination(Qt::KeyboardModifiers(modifiers), Qt::Key(key)));
+        window->addAction(&action);
+        QSignalSpy triggered(&action, &QAction::triggered);
+        QTest::keyClick(box, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(triggered.count(), windowGetsIt ? 1 : 0);
+    }
+
+    void mouseUp_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("shift");
+        QTest::newRow("left") << int(Qt::LeftButton) << 0 << 1 << 0;
+        QTest::newRow("Shift+left") << int(Qt::LeftButton) << int(Qt::ShiftModifier) << 1 << 1;
+        QTest::newRow("middle") << int(Qt::MiddleButton) << int(Qt::ControlModifier) << 4 << 2;
+    }
+
+    void mouseUp()
+    {
+        QFETCH(int, button);
+        QFETCH(int, modifiers);
+        QFETCH(int, code);
+        QFETCH(int, shift);
+        QSignalSpy spy(box, &TextBox::mouseUp);
+        QTest::mouseClick(box->viewport(), Qt::MouseButton(button), Qt::KeyboardModifiers(modifiers),
+                          QPoint(30, 10));
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(spy.at(0), QVariantList({code, shift, platform::pixelsToTwips(30),
+                                          platform::pixelsToTwips(10)}));
+    }
+
+    void drops_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("urls");
+        QTest::addColumn<QStringList>("paths");
+        QTest::newRow("plain text") << QStringLiteral("dropped") << QStringList() << QStringList();
+        QTest::newRow("a web address") << QString() << QStringList{QStringLiteral("https://example.com/a.txt")}
+                                       << QStringList();
+        QTest::newRow("files") << QStringLiteral("file:///tmp/a.txt\nfile:///tmp/b c.txt")
+                               << QStringList{QStringLiteral("file:///tmp/a.txt"),
+                                              QStringLiteral("file:///tmp/b%20c.txt")}
+                               << QStringList{QStringLiteral("/tmp/a.txt"), QStringLiteral("/tmp/b c.txt")};
+    }
+
+    void drops()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, urls);
+        QFETCH(QStringList, paths);
+        setUpBox(QStringLiteral("kept"), 2);
+        QMimeData data;
+        if (!text.isEmpty())
+            data.setText(text);
+        QList<QUrl> list;
+        for (const QString& url : urls)
+            list << QUrl(url);
+        if (!list.isEmpty())
+            data.setUrls(list);
+        QSignalSpy spy(box, &TextBox::filesDropped);
+        const QPoint point(20, 10);
+        const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+
+        QDragEnterEvent enter(point, actions, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box->viewport(), &enter);
+        QCOMPARE(enter.isAccepted(), !paths.isEmpty());
+        QDropEvent drop(point, actions, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box->viewport(), &drop);
+        QCOMPARE(drop.isAccepted(), !paths.isEmpty());
+        if (drop.isAccepted())
+            QCOMPARE(drop.dropAction(), Qt::CopyAction);
+
+        QCOMPARE(box->text(), QStringLiteral("kept"));
+        QCOMPARE(spy.count(), paths.isEmpty() ? 0 : 1);
+        if (!paths.isEmpty())
+            QCOMPARE(spy.at(0).at(0).toStringList(), paths);
+    }
+
+    void displayedLineCount_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("empty") << QString() << 1;
+        QTest::newRow("one line") << QStringLiteral("abc") << 1;
+        QTest::newRow("short lines") << QStringLiteral("a\r\nb\nc\rd") << 4;
+        QTest::newRow("ends in a break") << QStringLiteral("a\r\n") << 2;
+        QTest::newRow("line separator") << QStringLiteral("a\u2028b") << 2;
+    }
+
+    void displayedLineCount()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, lines);
+        box->setText(text);
+        QCOMPARE(box->displayedLineCount(), lines);
+    }
+
+    // The count must match Qt's own layout of a shown line, and count lines never shown too.
+    void displayedLineCountOfWrappedLines()
+    {
+        const QString longLine = QStringLiteral("墨舟 wraps long lines at the edge of the box. ").repeated(8);
+        box->setText(longLine);
+        QCoreApplication::processEvents();
+        const QTextBlock first = box->document()->firstBlock();
+        QVERIFY(first.layout()->lineCount() > 1);
+        const int perLine = first.layout()->lineCount();
+        QCOMPARE(box->displayedLineCount(), perLine);
+
+        QStringList lines(300, longLine);
+        box->setText(lines.join(QStringLiteral("\r\n")));
+        QCoreApplication::processEvents();
+        QCOMPARE(box->displayedLineCount(), 300 * perLine);
+    }
+
+    void selectionShowsWithoutFocus()
+    {
+        box->setFontSize(20);
+        setUpBox(QStringLiteral("selected words"), 0);
+        box->setSelLength(8);
+        QLineEdit other(window.get());
+        other.setFocus();
+        QCoreApplication::processEvents();
+        QVERIFY(!box->hasFocus());
+        const QRect caret = box->cursorRect();
+        const QImage image = box->viewport()->grab().toImage();
+        const QColor highlight = QApplication::palette().color(QPalette::Active, QPalette::Highlight);
+        int highlighted = 0;
+        for (int x = caret.right() + 2; x < caret.right() + 40; ++x)
+            highlighted += isHighlight(image.pixelColor(x, caret.center().y()), highlight) ? 1 : 0;
+        QVERIFY2(highlighted > 10, qPrintable(QString::number(highlighted)));
+    }
+
+    void colors()
+    {
+        box->setForeColor(0x0000FFu); // red, stored as 0x00BBGGRR
+        QCOMPARE(box->foreColor(), 0x0000FFu);
+        QCOMPARE(box->palette().color(QPalette::Text), QColor(255, 0, 0));
+        box->setBackColor(platform::SystemWindowBackground);
+        const QPalette original = QApplication::palette();
+        QPalette changed = original;
+        changed.setColor(QPalette::Base, QColor(1, 2, 3));
+        QApplication::setPalette(changed);
+        const QColor base = box->palette().color(QPalette::Base);
+        const QColor text = box->palette().color(QPalette::Text);
+        QApplication::setPalette(original);
+        QCOMPARE(base, QColor(1, 2, 3));
+        QCOMPARE(text, QColor(255, 0, 0));
+        QCOMPARE(box->backColor(), platform::SystemWindowBackground);
+    }
+
+    void fontAttributesAreKept()
+    {
+        box->setFontBold(true);
+        box->setFontItalic(true);
+        box->setFontUnderline(true);
+        box->setFontStrikethru(true);
+        box->setFontName(QStringLiteral("Fixedsys"));
+        box->setFontSize(12.5f);
+        QCOMPARE(box->fontName(), QStringLiteral("Fixedsys"));
+        QCOMPARE(box->font().family(), platform::substituteFamily(QStringLiteral("Fixedsys")));
+        QCOMPARE(box->fontSize(), 12.5f);
+        QCOMPARE(box->font().pointSizeF(), 12.5);
+        QVERIFY(box->fontBold() && box->fontItalic() && box->fontUnderline() && box->fontStrikethru());
+        QCOMPARE(box->document()->defaultFont(), box->font());
+    }
+
+    void alignment_data()
+    {
+        QTest::addColumn<int>("alignment");
+        QTest::newRow("left") << 0;
+        QTest::newRow("right") << 1;
+        QTest::newRow("centre") << 2;
+    }
+
+    void alignment()
+    {
+        QFETCH(int, alignment);
+        box->setText(QStringLiteral("short"));
+        box->setAlignment(alignment);
+        QCOMPARE(box->alignment(), alignment);
+        QCoreApplication::processEvents();
+        const QTextLine line = box->document()->firstBlock().layout()->lineAt(0);
+        const qreal free = line.width() - line.naturalTextWidth();
+        const qreal expectedLeft = alignment == 0 ? 0 : alignment == 1 ? free : free / 2;
+        QVERIFY(free > 100);
+        QVERIFY(std::abs(line.naturalTextRect().left() - expectedLeft) < 2);
+    }
+};
+
+QUILLPAD_TEST_MAIN(TextBoxTest)
+
+#include "tst_textbox.moc"
