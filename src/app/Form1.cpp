@@ -4,7 +4,12 @@
 #include "app/CommandLine.h"
 #include "app/Layout.h"
 #include "document/DocumentState.h"
+#include "document/DocumentWindow.h"
 #include "document/Files.h"
+#include "document/Opening.h"
+#include "document/RecentFiles.h"
+#include "document/SavePrompt.h"
+#include "document/Saving.h"
 #include "platform/Conversions.h"
 #include "platform/Fonts.h"
 #include "platform/Host.h"
@@ -99,6 +104,7 @@ Form1::Form1()
     Text1->setFontName(QStringLiteral("Fixedsys"));
     Text1->setFontSize(12);
     platform::placeControl(Text1, 0, 360, 4575, 2655);
+    document::attachWindow({this, Text1, StatusBar1, mnuRecent.get(), mnuSptRec});
     connectEvents();
 }
 
@@ -108,8 +114,14 @@ void Form1::connectEvents()
     connect(Text1, &platform::TextBox::keyDown, this, &Form1::Text1_KeyDown);
     connect(Text1, &platform::TextBox::keyUp, this, &Form1::ToolEdit);
     connect(Text1, &platform::TextBox::mouseUp, this, &Form1::ToolEdit);
+    connect(Text1, &platform::TextBox::filesDropped, this, &document::dropFiles);
     connect(Toolbar1, &platform::Toolbar::buttonClick, this, &Form1::Toolbar1_ButtonClick);
     connect(mnuEdit, &QMenu::aboutToShow, this, &Form1::mnuEdit_Click);
+    mnuNew->onClick(&document::NewDocument);
+    mnuOpen->onClick(&document::openCommand);
+    mnuSave->onClick([] { document::SaveDocument(); });
+    mnuSaveAs->onClick([] { document::SaveDocumentAs(); });
+    mnuRecent->onClick(&document::openRecentFile);
     mnuRollBack->onClick([this] { mnuRollBack_Click(); });
     mnuCut->onClick([this] { mnuCut_Click(); });
     mnuCopy->onClick([this] { mnuCopy_Click(); });
@@ -272,8 +284,10 @@ void Form1::openCommandLineDocument(const QString& path)
 {
     if (path.trimmed().isEmpty())
         return;
-    if (platform::testSkippingErrors([&] { return document::FileExists(path); }))
-        return; // the document opens here once loading documents is in place
+    if (platform::testSkippingErrors([&] { return document::FileExists(path); })) {
+        document::LoadDocument(path);
+        return;
+    }
     platform::msgBox(QStringLiteral("找不到文件 ") + path, platform::MbIconExclamation);
 }
 
@@ -288,10 +302,32 @@ void Form1::onResize()
     }
 }
 
+bool Form1::keepOpenForUnsavedChanges()
+{
+    using platform::testSkippingErrors;
+    if (!testSkippingErrors([] { return document::DocModified; }))
+        return false;
+    platform::skipOnError([&] {
+        if (testSkippingErrors([&] { return windowStateValue() == platform::VbMinimized; }))
+            setWindowStateValue(platform::VbNormal);
+    });
+    int answer = platform::IdCancel;
+    platform::skipOnError([&] { answer = document::TipSave(); });
+    const bool keep = testSkippingErrors([&] {
+        return (answer == platform::IdCancel || document::SaveAborted) && answer != platform::IdNo;
+    });
+    if (keep)
+        document::SaveAborted = false;
+    return keep;
+}
+
 void Form1::onUnload(bool& cancel)
 {
-    Q_UNUSED(cancel);
     using platform::skipOnError;
+    if (keepOpenForUnsavedChanges()) {
+        cancel = true;
+        return;
+    }
     skipOnError([&] {
         if (windowStateValue() != platform::VbMinimized) {
             SavedLeft = platform::toInt32(Left());

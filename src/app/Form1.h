@@ -124,6 +124,8 @@ private:
     void alignText(int alignment);
     void toggleFontStyle(int button);
     void openCommandLineDocument(const QString& path);
+    // Offers to save a changed document on closing; true when the window must stay open.
+    bool keepOpenForUnsavedChanges();
 
     std::unique_ptr<platform::GlobalHotKey> m_hotKey;
 };

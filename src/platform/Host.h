@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -30,12 +31,33 @@ enum MessageBoxResult {
     IdNo = 7,
 };
 
+// An open or save dialog: its title, its filters ("文本文件(*.txt)"), and the path whose folder
+// it starts in.
+struct FileDialogRequest {
+    enum Kind { Open, Save };
+    Kind kind = Open;
+    QString title;
+    QStringList filters;
+    QString initialPath;
+};
+
+// The dialog's answer: the chosen path and the filter that was selected, numbered from 1.
+struct FileDialogAnswer {
+    bool accepted = false;
+    QString path;
+    int filterIndex = 1;
+};
+
 class Host {
 public:
     virtual ~Host() = default;
 
     // Shows a modal message box over the active window; returns a MessageBoxResult.
     virtual int messageBox(const QString& text, int style, const QString& title) = 0;
+
+    // An open dialog shows existing files only; a save dialog asks before an existing file is
+    // chosen and wants an existing folder.
+    virtual FileDialogAnswer fileDialog(const FileDialogRequest& request) = 0;
 
     // The command line after the program's name, its arguments joined by single spaces.
     virtual QString commandLine() const = 0;

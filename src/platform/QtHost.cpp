@@ -3,7 +3,10 @@
 #include "platform/Conversions.h"
 #include "platform/MessageBox.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -17,6 +20,28 @@ QtHost::QtHost(const QStringList& arguments)
 int QtHost::messageBox(const QString& text, int style, const QString& title)
 {
     return showMessageBox(nullptr, text, style, title);
+}
+
+FileDialogAnswer QtHost::fileDialog(const FileDialogRequest& request)
+{
+    // Qt's own dialog rather than the desktop's: it speaks Chinese with Qt's translation and
+    // behaves the same on every desktop.
+    QFileDialog dialog(QApplication::activeWindow(), request.title);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setNameFilters(request.filters);
+    if (!request.initialPath.isEmpty())
+        dialog.setDirectory(QFileInfo(request.initialPath).absolutePath());
+    if (request.kind == FileDialogRequest::Save) {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+    } else {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return {true, dialog.selectedFiles().constFirst(),
+            int(request.filters.indexOf(dialog.selectedNameFilter())) + 1};
 }
 
 QString QtHost::commandLine() const

@@ -12,6 +12,7 @@ public:
     explicit QtHost(const QStringList& arguments);
 
     int messageBox(const QString& text, int style, const QString& title) override;
+    FileDialogAnswer fileDialog(const FileDialogRequest& request) override;
     QString commandLine() const override;
     QString appFolder() const override;
     QString exePath() const override;

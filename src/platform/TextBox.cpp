@@ -7,7 +7,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QApplication>
-#include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -24,29 +24,38 @@ namespace platform {
 
 namespace {
 
-// The break that precedes a block, kept in the block's format because formats survive undo and
-// redo while block user data does not. A block without the property follows a CR LF.
+// Which break a line break of the file was is kept in the character format of the block separator,
+// which QTextBlock::charFormat() reads for the block that follows it. Formats survive undo and redo,
+// where block user data does not. The separator, not the block, carries it because deleting a
+// break deletes that character with its format, whereas Qt merging two lines keeps the block
+// format of either line: the second one's when the first is empty. No property means CR LF.
 constexpr int TerminatorProperty = QTextFormat::UserProperty + 1;
 const QString CrLf = QStringLiteral("\r\n");
 
 QString terminator(const QTextBlock& block)
 {
-    const QString stored = block.blockFormat().stringProperty(TerminatorProperty);
+    const QString stored = block.charFormat().stringProperty(TerminatorProperty);
     return stored.isEmpty() ? CrLf : stored;
 }
 
 // The extra characters a block's break has in the stored text beyond the one the document has.
 int extraBreakLength(const QTextBlock& block)
 {
-    return block.blockFormat().hasProperty(TerminatorProperty) ? 0 : 1;
+    return block.charFormat().hasProperty(TerminatorProperty) ? 0 : 1;
 }
 
-QTextBlockFormat breakFormat(QStringView lineBreak)
+QTextCharFormat breakFormat(QStringView lineBreak)
 {
-    QTextBlockFormat format;
+    QTextCharFormat format;
     if (lineBreak != CrLf)
         format.setProperty(TerminatorProperty, lineBreak.toString());
     return format;
+}
+
+// Text goes in with a plain format, so that it never takes a break's property from the caret.
+void insertLineText(QTextCursor& cursor, QStringView text)
+{
+    cursor.insertText(text.toString(), QTextCharFormat());
 }
 
 // The length of the line break that starts at text[i], or 0. Besides CR LF, LF and CR, Qt ends a
@@ -76,12 +85,12 @@ void insertStoredText(QTextCursor& cursor, QStringView text)
         const qsizetype breakLength = lineBreakLength(text, i);
         if (breakLength == 0)
             continue;
-        cursor.insertText(text.mid(lineStart, i - lineStart).toString());
-        cursor.insertBlock(breakFormat(text.mid(i, breakLength)));
+        insertLineText(cursor, text.mid(lineStart, i - lineStart));
+        cursor.insertBlock(QTextBlockFormat(), breakFormat(text.mid(i, breakLength)));
         i += breakLength - 1;
         lineStart = i + 1;
     }
-    cursor.insertText(text.mid(lineStart).toString());
+    insertLineText(cursor, text.mid(lineStart));
 }
 
 // Pasted text follows the desktop's line ends; the box inserts them as CR LF breaks.
@@ -215,7 +224,7 @@ TextBox::TextBox(QWidget* parent)
     applyColors();
 
     connect(document(), &QTextDocument::contentsChanged, this, [this] {
-        if (!m_settingText)
+        if (!m_quiet)
             Q_EMIT change();
     });
     connect(document(), &QTextDocument::undoCommandAdded, this, &TextBox::onUndoCommandAdded);
@@ -231,15 +240,13 @@ QString TextBox::text() const
 void TextBox::setText(const QString& text)
 {
     {
-        const QScopedValueRollback settingText(m_settingText, true);
+        const QScopedValueRollback quiet(m_quiet, true);
         // With undo off the whole replacement leaves no undo step, and switching it off empties
         // the undo buffer.
         document()->setUndoRedoEnabled(false);
         QTextCursor cursor(document());
         cursor.beginEditBlock();
         cursor.select(QTextCursor::Document);
-        cursor.removeSelectedText();
-        cursor.setBlockFormat(QTextBlockFormat());
         insertStoredText(cursor, text);
         cursor.endEditBlock();
         document()->setUndoRedoEnabled(true);
@@ -364,6 +371,10 @@ void TextBox::replaceSelection(const QString& text)
 // action the box knows about begins, which keeps it short, and an edit the box did not start
 // (a cut, an input method's text, a context menu command) opens an action of its own in
 // onUndoCommandAdded().
+//
+// QTextDocument::availableUndoSteps() counts Qt's undo commands, of which one edit block may hold
+// many, and availableRedoSteps() is one short; so the current action is "every command above
+// m_actionBase": one undo() reverts a whole edit block, and redo runs while redo is available.
 void TextBox::startAction()
 {
     document()->clearUndoRedoStacks();
@@ -383,7 +394,7 @@ void TextBox::onUndoCommandAdded()
 
 bool TextBox::canUndoLastEdit() const
 {
-    return m_undone ? document()->availableRedoSteps() > 0
+    return m_undone ? document()->isRedoAvailable()
                     : document()->availableUndoSteps() > m_actionBase;
 }
 
@@ -392,7 +403,7 @@ void TextBox::undoLastEdit()
     if (!canUndoLastEdit())
         return;
     if (m_undone) {
-        while (document()->availableRedoSteps() > 0)
+        while (document()->isRedoAvailable())
             redo();
     } else {
         while (document()->availableUndoSteps() > m_actionBase)
@@ -409,6 +420,14 @@ bool TextBox::event(QEvent* event)
     if (event->type() == QEvent::ShortcutOverride) {
         event->setAccepted(boxClaimsKey(static_cast<QKeyEvent*>(event)));
         return true;
+    }
+    if (event->type() == QEvent::InputMethod) {
+        // Qt reports the composition shown at the caret as a change of the document; only text
+        // the input method commits, or surrounding text it replaces, changes the content.
+        const auto* input = static_cast<QInputMethodEvent*>(event);
+        const bool editsText = !input->commitString().isEmpty() || input->replacementLength() != 0;
+        const QScopedValueRollback quiet(m_quiet, m_quiet || !editsText);
+        return QPlainTextEdit::event(event);
     }
     return QPlainTextEdit::event(event);
 }
@@ -459,12 +478,13 @@ bool TextBox::keyEditsText(const QKeyEvent* event) const
     }
 }
 
-// Enter makes a CR LF break whatever break ends the current line; Qt would copy the line's format
-// with its break, and Shift+Enter would insert U+2028.
+// Enter makes a CR LF break whatever break ends the current line; Qt would give the new separator
+// the caret's format, which at the start of a line is that line's break, and Shift+Enter would
+// insert U+2028.
 void TextBox::insertLineBreak()
 {
     QTextCursor cursor = textCursor();
-    cursor.insertBlock(QTextBlockFormat());
+    cursor.insertBlock(QTextBlockFormat(), breakFormat(CrLf));
     setTextCursor(cursor);
     ensureCursorVisible();
 }

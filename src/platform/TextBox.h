@@ -133,7 +133,8 @@ private:
     int m_typingEnd = -1;
     // Set while the box makes an edit whose undo action it has already decided.
     bool m_knownEdit = false;
-    bool m_settingText = false;
+    // Set while content changes must not raise change() (setText raises it once at the end).
+    bool m_quiet = false;
     bool m_applyingColors = false;
 };
 

@@ -16,6 +16,12 @@ int ScriptedHost::messageBox(const QString& text, int style, const QString& titl
     }
 }
 
+platform::FileDialogAnswer ScriptedHost::fileDialog(const platform::FileDialogRequest& request)
+{
+    dialogs.append(request);
+    return dialogAnswers.isEmpty() ? platform::FileDialogAnswer{} : dialogAnswers.dequeue();
+}
+
 void ScriptedHost::reset()
 {
     *this = ScriptedHost{};

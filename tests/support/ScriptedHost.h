@@ -19,6 +19,8 @@ public:
     };
 
     int messageBox(const QString& text, int style, const QString& title) override;
+    // Answers from the queue; an empty queue cancels.
+    platform::FileDialogAnswer fileDialog(const platform::FileDialogRequest& request) override;
     QString commandLine() const override { return commandLineText; }
     QString appFolder() const override { return appFolderPath; }
     QString exePath() const override { return appFolderPath + QStringLiteral("/quillpad"); }
@@ -32,6 +34,8 @@ public:
     // Answers for the next message boxes, in order; an empty queue answers the default button.
     QQueue<int> messageAnswers;
     QList<Message> messages;
+    QQueue<platform::FileDialogAnswer> dialogAnswers;
+    QList<platform::FileDialogRequest> dialogs;
     QString commandLineText;
     QString appFolderPath;
     QDateTime clock{QDate(2009, 5, 14), QTime(6, 8, 9)};

@@ -159,14 +159,14 @@ private Q_SLOTS:
         const QString mixed = QStringLiteral("ab\r\ncd\nef\rgh");
         QTest::newRow("across CR LF") << mixed << 1 << 4 << 1 << QStringLiteral("b\r\nc");
         QTest::newRow("across LF") << mixed << 5 << 3 << 5 << QStringLiteral("d\ne");
-        QTest::newRow("across CR") << mixed << 8 << 4 << 8 << QStringLiteral("ef\rg");
+        QTest::newRow("across CR") << mixed << 7 << 4 << 7 << QStringLiteral("ef\rg");
         QTest::newRow("a whole break") << mixed << 2 << 2 << 2 << QStringLiteral("\r\n");
         QTest::newRow("to the end") << mixed << 11 << 1 << 11 << QStringLiteral("h");
         QTest::newRow("length beyond the end") << mixed << 10 << 99 << 10 << QStringLiteral("gh");
         QTest::newRow("start beyond the end") << mixed << 99 << 3 << 12 << QString();
         QTest::newRow("negative start") << mixed << -5 << 2 << 0 << QStringLiteral("ab");
         QTest::newRow("negative length") << mixed << 3 << -2 << 2 << QString();
-        QTest::newRow("start inside CR LF") << mixed << 3 << 3 << 2 << QStringLiteral("\r\n");
+        QTest::newRow("start inside CR LF") << mixed << 3 << 3 << 2 << QStringLiteral("\r\nc");
         QTest::newRow("end inside CR LF") << mixed << 1 << 2 << 1 << QStringLiteral("b");
         QTest::newRow("no-break space")
             << QStringLiteral("x\r\n\u00A0y") << 3 << 2 << 3 << QStringLiteral("\u00A0y");
@@ -204,7 +204,7 @@ private Q_SLOTS:
                                              << QStringLiteral("b\r\n");
         QTest::newRow("backward over LF") << mixed << 8 << int(Qt::Key_Left) << 3 << 5
                                           << QStringLiteral("d\ne");
-        QTest::newRow("down over CR") << mixed << 8 << int(Qt::Key_Down) << 1 << 8
+        QTest::newRow("down over CR") << mixed << 7 << int(Qt::Key_Down) << 1 << 7
                                       << QStringLiteral("ef\r");
         QTest::newRow("up from the last line") << mixed << 12 << int(Qt::Key_Up) << 2 << 6
                                                << QStringLiteral("\nef\rgh");
@@ -261,6 +261,13 @@ private Q_SLOTS:
             << QStringLiteral("x\ny\r\nz")
             << inSequence({select(5, 0), pressKey(Qt::Key_Backspace)})
             << QStringLiteral("x\nyz");
+        QTest::newRow("Delete the break of an empty line")
+            << QStringLiteral("a\n\r\nb") << inSequence({select(2, 0), pressKey(Qt::Key_Delete)})
+            << QStringLiteral("a\nb");
+        QTest::newRow("Backspace after an empty line")
+            << QStringLiteral("a\n\r\nb")
+            << inSequence({select(4, 0), pressKey(Qt::Key_Backspace)})
+            << QStringLiteral("a\nb");
         QTest::newRow("Delete a selection of lines")
             << QStringLiteral("a\nb\rc\r\nd")
             << inSequence({select(2, 3), pressKey(Qt::Key_Delete)})
@@ -321,7 +328,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("after");
         const Edit moveAway = pressKey(Qt::Key_Home);
         QTest::newRow("a run of typing")
-            << typeText(QStringLiteral("12")) << typeText(QStringLiteral("xy z"))
+            << pasteText(QStringLiteral("12")) << typeText(QStringLiteral("xy z"))
             << QStringLiteral("12abc") << QStringLiteral("12xy zabc");
         QTest::newRow("typing with corrections")
             << Edit() << inSequence({typeText(QStringLiteral("xy")), pressKey(Qt::Key_Backspace),
@@ -352,7 +359,7 @@ private Q_SLOTS:
             << typeText(QStringLiteral("12")) << commitInput(QStringLiteral("中文"))
             << QStringLiteral("12abc") << QStringLiteral("12中文abc");
         QTest::newRow("Ctrl+Z is not Qt's undo")
-            << typeText(QStringLiteral("12"))
+            << pasteText(QStringLiteral("12"))
             << inSequence({typeText(QStringLiteral("3")), pressKey(Qt::Key_Z, Qt::ControlModifier)})
             << QStringLiteral("12abc") << QStringLiteral("123abc");
     }
@@ -414,19 +421,19 @@ private Q_SLOTS:
         QTest::newRow("Enter") << pressKey(Qt::Key_Return) << 1;
         QTest::newRow("Delete") << pressKey(Qt::Key_Delete) << 1;
         QTest::newRow("paste") << pasteText(QStringLiteral("p\nq\nr")) << 1;
-        QTest::newRow("setText") << Edit([](TextBox& box) { box.setText(QStringLiteral("new")); }) << 1;
+        QTest::newRow("setText") << Edit([](TextBox& target) { target.setText(QStringLiteral("new")); }) << 1;
         QTest::newRow("setText to the same text")
-            << Edit([](TextBox& box) { box.setText(box.text()); }) << 1;
+            << Edit([](TextBox& target) { target.setText(target.text()); }) << 1;
         QTest::newRow("setSelText") << setSelText(QStringLiteral("s\nt")) << 1;
-        QTest::newRow("undo") << Edit([](TextBox& box) { box.undoLastEdit(); }) << 1;
+        QTest::newRow("undo") << Edit([](TextBox& target) { target.undoLastEdit(); }) << 1;
         QTest::newRow("input method text") << commitInput(QStringLiteral("中")) << 1;
         QTest::newRow("caret moves") << inSequence({pressKey(Qt::Key_End), select(1, 2)}) << 0;
         QTest::newRow("Delete at the end")
             << inSequence({pressKey(Qt::Key_End, Qt::ControlModifier), pressKey(Qt::Key_Delete)}) << 0;
-        QTest::newRow("formatting") << Edit([](TextBox& box) {
-            box.setFontBold(true);
-            box.setFontSize(14);
-            box.setAlignment(2);
+        QTest::newRow("formatting") << Edit([](TextBox& target) {
+            target.setFontBold(true);
+            target.setFontSize(14);
+            target.setAlignment(2);
         }) << 0;
     }
 
@@ -490,21 +497,22 @@ private Q_SLOTS:
         QTest::addColumn<int>("nativeScanCode");
         QTest::addColumn<int>("keyCode");
         QTest::addColumn<int>("shift");
-        const int ctrl = Qt::ControlModifier;
-        const int shift = Qt::ShiftModifier;
+        const int ctrl = int(Qt::ControlModifier);
+        const int shift = int(Qt::ShiftModifier);
+        const int keypad = int(Qt::KeypadModifier);
         QTest::newRow("Ctrl+Shift+comma") << int(Qt::Key_Less) << (ctrl | shift) << 0 << 188 << 3;
         QTest::newRow("Ctrl+Shift+comma, native") << int(Qt::Key_Less) << (ctrl | shift) << 59 << 188 << 3;
         QTest::newRow("Shift+full stop") << int(Qt::Key_Greater) << shift << 0 << 190 << 1;
         QTest::newRow("full stop key, other layout") << int(Qt::Key_Colon) << shift << 60 << 190 << 1;
         QTest::newRow("Shift+1, native") << int(Qt::Key_Exclam) << shift << 10 << 49 << 1;
-        QTest::newRow("Ctrl+keypad 3") << int(Qt::Key_3) << (ctrl | Qt::KeypadModifier) << 0 << 99 << 2;
+        QTest::newRow("Ctrl+keypad 3") << int(Qt::Key_3) << (ctrl | keypad) << 0 << 99 << 2;
         QTest::newRow("digit 3") << int(Qt::Key_3) << 0 << 0 << 51 << 0;
         QTest::newRow("F5") << int(Qt::Key_F5) << 0 << 0 << 116 << 0;
         QTest::newRow("F12") << int(Qt::Key_F12) << 0 << 0 << 123 << 0;
         QTest::newRow("Shift+A") << int(Qt::Key_A) << shift << 0 << 65 << 1;
         QTest::newRow("Alt+Z") << int(Qt::Key_Z) << int(Qt::AltModifier) << 0 << 90 << 4;
         QTest::newRow("Delete") << int(Qt::Key_Delete) << 0 << 0 << 46 << 0;
-        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 0 << 13 << 0;
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << keypad << 0 << 13 << 0;
         QTest::newRow("Escape") << int(Qt::Key_Escape) << 0 << 0 << 27 << 0;
         QTest::newRow("Ctrl+Page Down") << int(Qt::Key_PageDown) << ctrl << 0 << 34 << 2;
         QTest::newRow("Control itself") << int(Qt::Key_Control) << ctrl << 0 << 17 << 2;

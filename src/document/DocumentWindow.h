@@ -1,0 +1,28 @@
+#pragma once
+
+class QAction;
+
+namespace platform {
+class Form;
+class MenuControlArray;
+class StatusBar;
+class TextBox;
+} // namespace platform
+
+namespace document {
+
+// The parts of the main window that show the document: the caption and busy pointer of the
+// form, the text box, the path in status-bar panel 3, and the recent-file menu items.
+struct DocumentWindow {
+    platform::Form* form = nullptr;
+    platform::TextBox* text = nullptr;
+    platform::StatusBar* statusBar = nullptr;
+    platform::MenuControlArray* recentMenu = nullptr;
+    QAction* recentSeparator = nullptr;
+};
+
+// The main window attaches itself when it is built.
+void attachWindow(const DocumentWindow& window);
+const DocumentWindow& window();
+
+} // namespace document

@@ -1,0 +1,399 @@
+#include "document/FileIo.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <fcntl.h>
+#include <limits>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace document {
+
+namespace {
+
+constexpr mode_t permissionBits = 07777;
+constexpr int maxLinkHops = 40; // the kernel's own limit before ELOOP
+
+// Repeats a system call that a signal interrupted.
+template <typename Call> auto retryOnInterrupt(Call call)
+{
+    decltype(call()) result;
+    do {
+        result = call();
+    } while (result == -1 && errno == EINTR);
+    return result;
+}
+
+class FileHandle {
+public:
+    explicit FileHandle(int fd) : fd_(fd) {}
+    ~FileHandle() { ::close(fd_); }
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+
+private:
+    int fd_;
+};
+
+// Gives the owner read and write permission for as long as it lives, then puts the exact mode
+// back: read-only and unreadable files of ours can be read and overwritten and keep their
+// attributes. Where chmod is refused (not our file) nothing changes and the caller's open fails.
+class OwnerAccess {
+public:
+    OwnerAccess(const QByteArray& path, const struct stat& info)
+        : path_(path), mode_(info.st_mode & permissionBits)
+    {
+        changed_ = ::chmod(path_.constData(), mode_ | S_IRUSR | S_IWUSR) == 0;
+    }
+    ~OwnerAccess()
+    {
+        if (changed_)
+            ::chmod(path_.constData(), mode_);
+    }
+    OwnerAccess(const OwnerAccess&) = delete;
+    OwnerAccess& operator=(const OwnerAccess&) = delete;
+
+private:
+    QByteArray path_;
+    mode_t mode_;
+    bool changed_;
+};
+
+// Opens the file; when its mode is what refuses us, grants the owner access (kept in `access`,
+// which puts the mode back when it goes) and tries once more.
+int openGrantingAccess(const QByteArray& path, int flags, const struct stat& info,
+                       std::optional<OwnerAccess>& access)
+{
+    const auto openFile = [&] { return ::open(path.constData(), flags | O_CLOEXEC); };
+    const int fd = retryOnInterrupt(openFile);
+    if (fd >= 0 || errno != EACCES)
+        return fd;
+    access.emplace(path, info);
+    return retryOnInterrupt(openFile);
+}
+
+// A FIFO or a device would block us or be replaced by a regular file on saving.
+int nonRegularError(const struct stat& info)
+{
+    if (S_ISDIR(info.st_mode))
+        return EISDIR;
+    return S_ISREG(info.st_mode) ? 0 : EINVAL;
+}
+
+// Reads from the current position to the end of the file, or until more than `limit` bytes
+// have come.
+int readToEnd(int fd, qint64 limit, QByteArray& out)
+{
+    constexpr qsizetype chunk = 1 << 16;
+    for (;;) {
+        const qsizetype done = out.size();
+        out.resize(done + chunk);
+        const ssize_t count =
+            retryOnInterrupt([&] { return ::read(fd, out.data() + done, chunk); });
+        const int error = errno;
+        out.resize(done + std::max<ssize_t>(count, 0));
+        if (count < 0)
+            return error;
+        if (count == 0 || out.size() > limit)
+            return 0;
+    }
+}
+
+// Writes all of `bytes` from the start of the file, going on after short writes.
+int writeFromStart(int fd, const QByteArray& bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t count = retryOnInterrupt([&] {
+            return ::pwrite(fd, bytes.constData() + done, size_t(bytes.size() - done), done);
+        });
+        if (count < 0)
+            return errno;
+        done += count;
+    }
+    return 0;
+}
+
+int syncFile(int fd)
+{
+    return retryOnInterrupt([&] { return ::fsync(fd); }) == 0 ? 0 : errno;
+}
+
+QByteArray folderOf(const QByteArray& path)
+{
+    return path.left(path.lastIndexOf('/') + 1);
+}
+
+// Follows symbolic links to the name that really holds the bytes. A link to a file that does
+// not exist yet resolves to that missing name, which a save then creates.
+int resolveLinks(QByteArray& path)
+{
+    for (int hop = 0; hop < maxLinkHops; ++hop) {
+        struct stat info {};
+        if (::lstat(path.constData(), &info) != 0)
+            return errno == ENOENT ? 0 : errno;
+        if (!S_ISLNK(info.st_mode))
+            return 0;
+        char target[PATH_MAX];
+        const ssize_t length = ::readlink(path.constData(), target, sizeof target);
+        if (length < 0)
+            return errno;
+        if (length == ssize_t(sizeof target))
+            return ENAMETOOLONG;
+        // A relative link is relative to the folder that holds it. The folder part is kept as
+        // it is, not cleaned up, so ".." means what the kernel means by it.
+        const QByteArray next(target, length);
+        path = next.startsWith('/') ? next : folderOf(path) + next;
+    }
+    return ELOOP;
+}
+
+// ".name.XXXXXX" beside the target. A name near the length limit is cut (between characters)
+// so that the temporary name still fits.
+QByteArray temporaryName(const QByteArray& target)
+{
+    static constexpr char letters[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    constexpr int suffixLength = 6;
+    const QByteArray name = target.mid(target.lastIndexOf('/') + 1);
+    qsizetype keep = std::min<qsizetype>(name.size(), NAME_MAX - suffixLength - 2);
+    while (keep > 0 && keep < name.size() && (uchar(name[keep]) & 0xC0) == 0x80)
+        --keep;
+    QByteArray result = folderOf(target) + '.' + name.left(keep) + '.';
+    for (int i = 0; i < suffixLength; ++i)
+        result += letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
+    return result;
+}
+
+// A temporary file beside the target, removed again unless it was renamed into place.
+class TemporaryFile {
+public:
+    ~TemporaryFile()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        if (!path_.isEmpty())
+            ::unlink(path_.constData());
+    }
+
+    int create(const QByteArray& target, mode_t mode)
+    {
+        constexpr int attempts = 100;
+        for (int i = 0; i < attempts; ++i) {
+            path_ = temporaryName(target);
+            fd_ = retryOnInterrupt([&] {
+                return ::open(path_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+            });
+            if (fd_ >= 0)
+                return 0;
+            if (errno != EEXIST)
+                break;
+        }
+        const int error = errno;
+        path_.clear();
+        return error;
+    }
+
+    int fd() const { return fd_; }
+
+    int renameOver(const QByteArray& target)
+    {
+        if (::rename(path_.constData(), target.constData()) != 0)
+            return errno;
+        path_.clear();
+        return 0;
+    }
+
+private:
+    QByteArray path_;
+    int fd_ = -1;
+};
+
+// Errors with which the folder turns the temporary file away although the file itself may still
+// be writable: a folder we may not write in, or a file that is a mount point of its own. A full
+// disk is not among them: overwriting in place there could lose the old bytes.
+bool refusedByFolder(int error)
+{
+    return error == EACCES || error == EPERM || error == EROFS || error == EBUSY;
+}
+
+// Syncs the folder so that the rename itself survives a crash. The rename has happened by now,
+// so a folder we may not open is let go; a failed sync is still reported, because then the new
+// content may not be on the disk.
+int syncFolder(const QByteArray& folder)
+{
+    const QByteArray name = folder.isEmpty() ? QByteArray(".") : folder;
+    const int fd =
+        retryOnInterrupt([&] { return ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+    if (fd < 0)
+        return 0;
+    const FileHandle handle(fd);
+    const int error = syncFile(fd);
+    return error == EINVAL ? 0 : error; // some file systems cannot sync a folder
+}
+
+// Writes the bytes to a temporary file, gives it the old file's owner and mode, syncs it and
+// renames it over the target, so the target is either all old or all new. `old` is null for a
+// new file. Returns nothing when an existing file must be written in place instead.
+std::optional<int> replaceViaTemporary(const QByteArray& target, const QByteArray& bytes,
+                                       const struct stat* old)
+{
+    TemporaryFile temporary;
+    // A new file gets 0666 through the umask, as any program's would; a replacement is private
+    // until it has the old mode.
+    if (const int error = temporary.create(target, old ? S_IRUSR | S_IWUSR : 0666)) {
+        if (old && refusedByFolder(error))
+            return std::nullopt;
+        return error;
+    }
+    const int fd = temporary.fd();
+    // Whether the old owner and group can be kept is the kernel's call (root may give any; others
+    // only themselves with one of their groups), so ask it before writing anything.
+    if (old && ::fchown(fd, old->st_uid, old->st_gid) != 0)
+        return std::nullopt;
+    if (const int error = writeFromStart(fd, bytes))
+        return error;
+    // The mode after the owner: chown clears the set-user-ID and set-group-ID bits.
+    if (old && ::fchmod(fd, old->st_mode & permissionBits) != 0)
+        return errno;
+    if (const int error = syncFile(fd))
+        return error;
+    if (const int error = temporary.renameOver(target)) {
+        if (old && refusedByFolder(error))
+            return std::nullopt;
+        return error;
+    }
+    return syncFolder(folderOf(target));
+}
+
+// Replaces the content and syncs it. The new bytes go over the old ones from the start and the
+// tail is cut afterwards, rather than truncating first: the old blocks stay allocated, so
+// putting the old bytes back cannot run out of space.
+int replaceContent(int fd, const QByteArray& bytes)
+{
+    if (const int error = writeFromStart(fd, bytes))
+        return error;
+    if (retryOnInterrupt([&] { return ::ftruncate(fd, bytes.size()); }) != 0)
+        return errno;
+    return syncFile(fd);
+}
+
+// The way for a file whose identity a rename would break. The old bytes are kept in memory and
+// written back if anything fails; the exact mode is put back whatever happens.
+int overwriteInPlace(const QByteArray& target, const QByteArray& bytes, const struct stat& old)
+{
+    std::optional<OwnerAccess> access;
+    const int fd = openGrantingAccess(target, O_RDWR, old, access);
+    if (fd < 0)
+        return errno;
+    const FileHandle handle(fd);
+    QByteArray previous;
+    if (const int error = readToEnd(fd, std::numeric_limits<qint64>::max(), previous))
+        return error;
+    const int error = replaceContent(fd, bytes);
+    if (error != 0)
+        replaceContent(fd, previous);
+    return error;
+}
+
+} // namespace
+
+ReadResult readWholeFile(const QString& path, qint64 limit)
+{
+    const auto failed = [](int error) { return ReadResult{ReadStatus::Failed, {}, error}; };
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info {};
+    if (::stat(name.constData(), &info) != 0)
+        return failed(errno);
+    if (const int error = nonRegularError(info))
+        return failed(error);
+    if (info.st_size > limit)
+        return {ReadStatus::TooLarge, {}, 0};
+
+    std::optional<OwnerAccess> access;
+    const int fd = openGrantingAccess(name, O_RDONLY, info, access);
+    if (fd < 0)
+        return failed(errno);
+    const FileHandle handle(fd);
+    ReadResult result{ReadStatus::Ok, {}, 0};
+    if (const int error = readToEnd(fd, limit, result.bytes))
+        return failed(error);
+    if (result.bytes.size() > limit) // it grew after we looked at its size
+        return {ReadStatus::TooLarge, {}, 0};
+    return result;
+}
+
+int writeWholeFile(const QString& path, const QByteArray& bytes)
+{
+    if (path.isEmpty())
+        return ENOENT;
+    QByteArray target = QFile::encodeName(path);
+    if (const int error = resolveLinks(target))
+        return error;
+    struct stat old {};
+    if (::stat(target.constData(), &old) != 0) {
+        if (errno != ENOENT)
+            return errno;
+        return *replaceViaTemporary(target, bytes, nullptr); // a new file is never declined
+    }
+    if (const int error = nonRegularError(old))
+        return error;
+    // A rename puts a new inode under this one name, and the file's other hard links would keep
+    // the old bytes, so a hard-linked file is written in place. So is one whose owner the new
+    // inode could not be given, or whose folder will not take the temporary file: the temporary
+    // way declines those.
+    if (old.st_nlink == 1) {
+        if (const std::optional<int> result = replaceViaTemporary(target, bytes, &old))
+            return *result;
+    }
+    return overwriteInPlace(target, bytes, old);
+}
+
+QString describeError(int code)
+{
+    struct Description {
+        int code;
+        const char* text;
+    };
+    static constexpr Description descriptions[] = {
+        {EACCES, "拒绝访问。"},
+        {EPERM, "拒绝访问。"},
+        {ENOENT, "文件不存在。"},
+        {ENOTDIR, "路径不存在。"},
+        {EISDIR, "是一个文件夹。"},
+        {EINVAL, "文件名或文件类型无效。"},
+        {ENAMETOOLONG, "文件名太长。"},
+        {ELOOP, "符号链接层数太多。"},
+        {ENOSPC, "磁盘空间不足。"},
+        {EDQUOT, "磁盘空间不足。"},
+        {EROFS, "文件系统为只读。"},
+        {EIO, "设备 I/O 错误。"},
+        {EFBIG, "文件太大。"},
+        {EBUSY, "文件正在使用。"},
+        {EMFILE, "打开的文件太多。"},
+        {ENFILE, "打开的文件太多。"},
+    };
+    const auto* found = std::find_if(std::begin(descriptions), std::end(descriptions),
+                                     [code](const Description& entry) { return entry.code == code; });
+    if (found == std::end(descriptions))
+        return QString::fromUtf8("未知错误（错误号 %1）。").arg(code);
+    return QString::fromUtf8(found->text);
+}
+
+bool isReadOnly(const QString& path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 && !(info.st_mode & S_IWUSR);
+}
+
+bool isHidden(const QString& path)
+{
+    return path.mid(path.lastIndexOf(u'/') + 1).startsWith(u'.');
+}
+
+} // namespace document

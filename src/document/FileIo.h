@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Reading and writing whole document files. Failures are errno values (0 is success), so the
+// caller can both react to a particular one and tell the user with describeError().
+namespace document {
+
+enum class ReadStatus { Ok, TooLarge, Failed };
+
+struct ReadResult {
+    ReadStatus status = ReadStatus::Failed;
+    QByteArray bytes; // the whole file when Ok
+    int error = 0;    // the errno value when Failed
+};
+
+// Reads the whole file, following symbolic links. A file larger than `limit` bytes is not read
+// at all. A file whose owner has taken away their own read permission is still read when it is
+// ours: the owner gets read and write permission for the read and the exact mode is put back.
+// Anything but a regular file fails with EISDIR (a folder) or EINVAL.
+ReadResult readWholeFile(const QString& path, qint64 limit);
+
+// Makes `bytes` the whole content of the file, or creates it with mode 0666 less the umask.
+// A symbolic link stays a link and its final target gets the bytes; the file keeps its exact
+// mode, owner, group and hard links. Returns 0 or an errno value. After a failure the old file
+// is byte for byte as it was and no temporary file is left beside it.
+int writeWholeFile(const QString& path, const QByteArray& bytes);
+
+// A short sentence in Simplified Chinese saying what an errno value means for the user.
+QString describeError(int code);
+
+// The file's attributes as this editor shows them: read-only when the owner may not write it,
+// hidden when its name starts with a dot.
+bool isReadOnly(const QString& path);
+bool isHidden(const QString& path);
+
+} // namespace document

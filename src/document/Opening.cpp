@@ -1,0 +1,109 @@
+#include "document/Opening.h"
+
+#include "document/DocumentState.h"
+#include "document/DocumentWindow.h"
+#include "document/FileIo.h"
+#include "document/Files.h"
+#include "document/RecentFiles.h"
+#include "document/SavePrompt.h"
+#include "platform/AnsiCodec.h"
+#include "platform/Form.h"
+#include "platform/Host.h"
+#include "platform/StatusBar.h"
+#include "platform/TextBox.h"
+
+namespace document {
+
+namespace {
+
+constexpr int PathPanel = 3;
+
+// Decodes a document: bytes of value 0 are read as spaces.
+QString decodeDocument(QByteArray bytes)
+{
+    bytes.replace('\0', ' ');
+    return platform::ansiToText(bytes);
+}
+
+// The busy pointer for as long as a file is read.
+class BusyPointer {
+public:
+    explicit BusyPointer(platform::Form& form)
+        : m_form(form)
+    {
+        m_form.setMousePointer(platform::VbHourglass);
+    }
+    ~BusyPointer() { m_form.setMousePointer(platform::VbDefault); }
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+
+private:
+    platform::Form& m_form;
+};
+
+void showDocument(const QString& path, const QString& text)
+{
+    const DocumentWindow& shown = window();
+    CurrentFile = TrimDialogPath(path);
+    shown.text->setText(text);
+    shown.text->setSelStart(0);
+    DocModified = false;
+    CurrentTitle = storedFileName(path);
+    shown.form->setCaption(QStringLiteral("QUILLPAD - ") + CurrentTitle);
+    shown.statusBar->panel(PathPanel).setText(path);
+}
+
+} // namespace
+
+QStringList documentFilters()
+{
+    return {QStringLiteral("文本文件(*.txt)"), QStringLiteral("所有文件(*.*)")};
+}
+
+bool LoadDocument(const QString& path)
+{
+    if (!FileExists(path)) {
+        platform::msgBox(QStringLiteral("文件不存在"), platform::MbIconExclamation);
+        return false;
+    }
+    ReadResult read;
+    {
+        BusyPointer busy(*window().form);
+        read = readWholeFile(path, MaxDocumentBytes);
+    }
+    if (read.status != ReadStatus::Ok) {
+        const QString message = read.status == ReadStatus::TooLarge ? QStringLiteral("文件大小已超过64K")
+                                                                    : describeError(read.error);
+        platform::msgBox(message, platform::MbIconExclamation);
+        return false;
+    }
+    showDocument(path, decodeDocument(read.bytes));
+    addRecentFile(CurrentFile);
+    return true;
+}
+
+bool OpenDocument()
+{
+    const platform::FileDialogAnswer answer = platform::host().fileDialog(
+        {platform::FileDialogRequest::Open, QStringLiteral("打开文件"), documentFilters(), LastDialogFile});
+    if (!answer.accepted)
+        return false;
+    const QString path = TrimDialogPath(answer.path);
+    LastDialogFile = path;
+    return LoadDocument(path);
+}
+
+void openCommand()
+{
+    replaceDocument([] { OpenDocument(); });
+}
+
+void dropFiles(const QStringList& paths)
+{
+    if (paths.isEmpty() || !FileExists(paths.first()))
+        return;
+    const QString first = paths.first();
+    replaceDocument([&] { LoadDocument(first); });
+}
+
+} // namespace document

@@ -1,0 +1,89 @@
+#include "document/Saving.h"
+
+#include "document/DocumentState.h"
+#include "document/DocumentWindow.h"
+#include "document/FileIo.h"
+#include "document/Files.h"
+#include "document/Opening.h"
+#include "platform/AnsiCodec.h"
+#include "platform/Form.h"
+#include "platform/Host.h"
+#include "platform/StatusBar.h"
+#include "platform/TextBox.h"
+
+namespace document {
+
+namespace {
+
+constexpr int PathPanel = 3;
+constexpr int TextFilter = 1;
+
+// Asks for a path with a save dialog; empty when the dialog was cancelled.
+QString askForPath(const QString& title)
+{
+    const platform::FileDialogAnswer answer = platform::host().fileDialog(
+        {platform::FileDialogRequest::Save, title, documentFilters(), LastDialogFile});
+    if (!answer.accepted)
+        return {};
+    const QString path = TrimDialogPath(answer.path);
+    LastDialogFile = path;
+    return answer.filterIndex == TextFilter ? withTextExtension(path) : path;
+}
+
+} // namespace
+
+QString withTextExtension(const QString& path)
+{
+    return path.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive) ? path : path + QStringLiteral(".txt");
+}
+
+bool WriteDocument(const QString& path)
+{
+    platform::Form& form = *window().form;
+    form.setMousePointer(platform::VbHourglass);
+    const int error = writeWholeFile(path, platform::textToAnsi(window().text->text()));
+    form.setMousePointer(platform::VbDefault);
+    if (error == 0)
+        return true;
+    platform::msgBox(QStringLiteral("保存文件 ") + storedFileName(path) + QStringLiteral(" 时出错"),
+                     platform::MbIconExclamation, QStringLiteral("提示"));
+    SaveAborted = true;
+    return false;
+}
+
+bool SaveDocument()
+{
+    if (!CurrentFile.isEmpty()) {
+        if (!WriteDocument(CurrentFile))
+            return false;
+        DocModified = false;
+        SaveAborted = false;
+        return true;
+    }
+    const QString path = askForPath(QStringLiteral("保存文件"));
+    if (path.isEmpty()) {
+        SaveAborted = true;
+        return false;
+    }
+    CurrentFile = path; // kept even when the write fails, so the next save goes there
+    if (!WriteDocument(CurrentFile))
+        return false;
+    DocModified = false;
+    CurrentTitle = storedFileName(CurrentFile);
+    window().form->setCaption(QStringLiteral("QUILLPAD - ") + CurrentTitle);
+    window().statusBar->panel(PathPanel).setText(CurrentFile);
+    SaveAborted = false;
+    return true;
+}
+
+bool SaveDocumentAs()
+{
+    SaveAsPath = askForPath(QStringLiteral("文件另存为"));
+    if (SaveAsPath.isEmpty()) {
+        SaveAborted = true;
+        return false;
+    }
+    return WriteDocument(SaveAsPath);
+}
+
+} // namespace document

@@ -1,0 +1,592 @@
+#include "document/FileIo.h"
+#include "support/TestMain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <memory>
+#include <pwd.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace document;
+
+namespace {
+
+constexpr qint64 documentLimit = 65535;
+
+// Every byte value in turn, so NUL, CR and LF all appear.
+QByteArray pattern(qsizetype size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (qsizetype i = 0; i < size; ++i)
+        bytes[i] = char(i % 256);
+    return bytes;
+}
+
+QByteArray oldContent()
+{
+    return QByteArray("old line\r\n").repeated(100);
+}
+
+void makeFile(const QString& path, const QByteArray& bytes, mode_t mode)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+    file.close();
+    QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode), 0);
+}
+
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+struct stat statOf(const QString& path)
+{
+    struct stat info {};
+    ::lstat(QFile::encodeName(path).constData(), &info);
+    return info;
+}
+
+int modeOf(const QString& path)
+{
+    return int(statOf(path).st_mode & 07777);
+}
+
+// Every name in the folder, hidden ones included: a temporary file left behind shows up here.
+QStringList entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                  QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// Acts as another user (effective IDs only) while it lives. Root ignores permission bits, so
+// this is how the tests meet a folder or a file that refuses them.
+class ActingAs {
+public:
+    ActingAs(uid_t uid, gid_t gid)
+    {
+        ok_ = ::setegid(gid) == 0 && ::seteuid(uid) == 0;
+    }
+    ~ActingAs()
+    {
+        ::seteuid(0);
+        ::setegid(0);
+    }
+    ActingAs(const ActingAs&) = delete;
+    ActingAs& operator=(const ActingAs&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    bool ok_;
+};
+
+// Lowers the largest file size this process may write, with SIGXFSZ ignored so that the write
+// fails with EFBIG instead of killing the test.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &previous_);
+        const rlimit lowered{bytes, previous_.rlim_max};
+        ok_ = ::setrlimit(RLIMIT_FSIZE, &lowered) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    rlimit previous_{};
+    void (*previousHandler_)(int);
+    bool ok_;
+};
+
+enum Failure { FullDisk, ReadOnlyFileSystem, SizeLimit };
+enum Kind { NewFile, SingleLink, HardLinked };
+
+} // namespace
+
+class TestFileIo : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> root_;
+    QByteArray mountPoint_;
+
+    QString path(const QString& name) const { return root_->filePath(name); }
+
+    // Whether the test may act as the unprivileged user "nobody", whose IDs it gives.
+    bool canActAsNobody(uid_t& uid, gid_t& gid)
+    {
+        const passwd* entry = ::getpwnam("nobody");
+        if (::geteuid() != 0 || !entry)
+            return false;
+        uid = entry->pw_uid;
+        gid = entry->pw_gid;
+        // The temporary folder is root's alone; the other user must be able to pass through it.
+        return ::chmod(QFile::encodeName(root_->path()).constData(), 0755) == 0;
+    }
+
+    // A 64 KiB tmpfs at `folder`, unmounted again in cleanup().
+    bool mountSmallFileSystem(const QString& folder)
+    {
+        if (::geteuid() != 0 || !QDir().mkpath(folder))
+            return false;
+        const QByteArray target = QFile::encodeName(folder);
+        if (::mount("tmpfs", target.constData(), "tmpfs", 0, "size=64k") != 0)
+            return false;
+        mountPoint_ = target;
+        return true;
+    }
+
+    static bool remountReadOnly(const QString& folder)
+    {
+        return ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs",
+                       MS_REMOUNT | MS_RDONLY, "size=64k") == 0;
+    }
+
+    // Writes until the file system has no room left.
+    static void fill(const QString& folder)
+    {
+        QFile filler(folder + "/filler");
+        QVERIFY(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+    }
+
+    static void addPathErrorRows()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("error");
+        QTest::newRow("missing folder") << "missing/new.txt" << ENOENT;
+        QTest::newRow("folder") << "folder" << EISDIR;
+        QTest::newRow("file used as a folder") << "file/new.txt" << ENOTDIR;
+        QTest::newRow("FIFO") << "fifo" << EINVAL;
+        QTest::newRow("link loop") << "loop" << ELOOP;
+        QTest::newRow("empty path") << "" << ENOENT;
+    }
+
+    // A file, a folder, a FIFO and a link to itself: things that are not a document.
+    void makePathErrorFixture()
+    {
+        makeFile(path("file"), "keep", 0644);
+        QVERIFY(QDir(root_->path()).mkdir("folder"));
+        QCOMPARE(::mkfifo(QFile::encodeName(path("fifo")).constData(), 0644), 0);
+        QCOMPARE(::symlink("loop", QFile::encodeName(path("loop")).constData()), 0);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        root_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(root_->isValid());
+    }
+
+    void cleanup()
+    {
+        if (!mountPoint_.isEmpty())
+            ::umount2(mountPoint_.constData(), MNT_DETACH);
+        mountPoint_.clear();
+        root_.reset();
+    }
+
+    void roundTrip_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("existing");
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("new empty file") << "a.txt" << false << QByteArray();
+        QTest::newRow("new file of the largest size") << "a.txt" << false << pattern(65535);
+        QTest::newRow("NUL and CR LF") << "a.txt" << true << QByteArray("a\0b\r\n\0\r\n", 8);
+        QTest::newRow("shorter over longer") << "a.txt" << true << QByteArray("short");
+        QTest::newRow("empty over content") << "a.txt" << true << QByteArray();
+        QTest::newRow("Chinese name") << "笔记 一.txt" << false << QByteArray("\xc4\xe3\xba\xc3");
+    }
+    void roundTrip()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, existing);
+        QFETCH(QByteArray, content);
+        if (existing)
+            makeFile(path(name), pattern(65535), 0644);
+
+        QCOMPARE(writeWholeFile(path(name), content), 0);
+        QCOMPARE(contentOf(path(name)), content);
+        const ReadResult read = readWholeFile(path(name), documentLimit);
+        QCOMPARE(read.status, ReadStatus::Ok);
+        QCOMPARE(read.bytes, content);
+        QCOMPARE(entries(root_->path()), QStringList{name});
+    }
+
+    void newFileModeFollowsUmask_data()
+    {
+        QTest::addColumn<int>("mask");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("022") << 022 << 0644;
+        QTest::newRow("002") << 002 << 0664;
+        QTest::newRow("077") << 077 << 0600;
+    }
+    void newFileModeFollowsUmask()
+    {
+        QFETCH(int, mask);
+        QFETCH(int, mode);
+        const mode_t previous = ::umask(mode_t(mask));
+        const int result = writeWholeFile(path("new.txt"), "x");
+        ::umask(previous);
+        QCOMPARE(result, 0);
+        QCOMPARE(modeOf(path("new.txt")), mode);
+    }
+
+    void readLimit_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<qint64>("limit");
+        QTest::addColumn<ReadStatus>("status");
+        QTest::newRow("at the limit") << 65535 << documentLimit << ReadStatus::Ok;
+        QTest::newRow("one byte over") << 65536 << documentLimit << ReadStatus::TooLarge;
+        QTest::newRow("far over") << 300000 << documentLimit << ReadStatus::TooLarge;
+        QTest::newRow("empty with no room") << 0 << qint64(0) << ReadStatus::Ok;
+        QTest::newRow("one byte with no room") << 1 << qint64(0) << ReadStatus::TooLarge;
+    }
+    void readLimit()
+    {
+        QFETCH(int, size);
+        QFETCH(qint64, limit);
+        QFETCH(ReadStatus, status);
+        makeFile(path("a.txt"), pattern(size), 0644);
+        const ReadResult read = readWholeFile(path("a.txt"), limit);
+        QCOMPARE(read.status, status);
+        QCOMPARE(read.bytes, status == ReadStatus::Ok ? pattern(size) : QByteArray());
+    }
+
+    void readErrors_data()
+    {
+        addPathErrorRows();
+        QTest::newRow("missing file") << "missing.txt" << ENOENT;
+    }
+    void readErrors()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, error);
+        makePathErrorFixture();
+        const ReadResult read = readWholeFile(name.isEmpty() ? name : path(name), documentLimit);
+        QCOMPARE(read.status, ReadStatus::Failed);
+        QCOMPARE(read.error, error);
+    }
+
+    void writeErrors_data() { addPathErrorRows(); }
+    void writeErrors()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, error);
+        makePathErrorFixture();
+        const QStringList before = entries(root_->path());
+
+        QCOMPARE(writeWholeFile(name.isEmpty() ? name : path(name), "new"), error);
+        QCOMPARE(entries(root_->path()), before);
+        QCOMPARE(entries(path("folder")), QStringList());
+        QCOMPARE(contentOf(path("file")), QByteArray("keep"));
+        QVERIFY(S_ISFIFO(statOf(path("fifo")).st_mode));
+    }
+
+    void keepsAttributes_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("linked");
+        QTest::newRow("plain") << "notes.txt" << 0644 << false;
+        QTest::newRow("read-only") << "notes.txt" << 0444 << false;
+        QTest::newRow("private") << "notes.txt" << 0600 << false;
+        QTest::newRow("group may read") << "notes.txt" << 0640 << false;
+        QTest::newRow("no permission at all") << "notes.txt" << 0000 << false;
+        QTest::newRow("set-user-ID") << "notes.txt" << 04755 << false;
+        QTest::newRow("hidden") << ".notes" << 0600 << false;
+        QTest::newRow("hidden read-only") << ".notes" << 0444 << false;
+        QTest::newRow("hard-linked") << "notes.txt" << 0644 << true;
+        QTest::newRow("hard-linked read-only") << "notes.txt" << 0444 << true;
+        QTest::newRow("hard-linked hidden") << ".notes" << 0640 << true;
+    }
+    void keepsAttributes()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, mode);
+        QFETCH(bool, linked);
+        const QString file = path(name);
+        makeFile(file, oldContent(), mode_t(mode));
+        if (linked)
+            QCOMPARE(::link(QFile::encodeName(file).constData(),
+                            QFile::encodeName(path("other")).constData()), 0);
+        // Root can hand the file back to anyone: give it to someone else to see that it does.
+        // The mode is set again after chown, which clears the set-user-ID bit.
+        if (::geteuid() == 0) {
+            QCOMPARE(::chown(QFile::encodeName(file).constData(), 65534, 65534), 0);
+            QCOMPARE(::chmod(QFile::encodeName(file).constData(), mode_t(mode)), 0);
+        }
+        const struct stat before = statOf(file);
+        const QStringList names = entries(root_->path());
+
+        const QByteArray content = pattern(65535);
+        QCOMPARE(writeWholeFile(file, content), 0);
+        const struct stat after = statOf(file);
+        QCOMPARE(contentOf(file), content);
+        QCOMPARE(int(after.st_mode & 07777), mode);
+        QCOMPARE(after.st_uid, before.st_uid);
+        QCOMPARE(after.st_gid, before.st_gid);
+        QCOMPARE(after.st_nlink, before.st_nlink);
+        QCOMPARE(isReadOnly(file), !(mode & S_IWUSR));
+        QCOMPARE(isHidden(file), name.startsWith('.'));
+        QCOMPARE(entries(root_->path()), names);
+        if (linked) {
+            QCOMPARE(after.st_ino, before.st_ino);
+            QCOMPARE(contentOf(path("other")), content);
+        }
+    }
+
+    void symbolicLinks_data()
+    {
+        // Each link is "name=target", made in this order; the first is the one saved through.
+        // A target starting with '/' is taken from the test's folder.
+        QTest::addColumn<QStringList>("links");
+        QTest::addColumn<QString>("real");
+        QTest::addColumn<bool>("existing");
+        QTest::newRow("relative") << QStringList{"a/link=file"} << "a/file" << true;
+        QTest::newRow("absolute") << QStringList{"a/link=/b/file"} << "b/file" << true;
+        QTest::newRow("into another folder") << QStringList{"a/link=../b/file"} << "b/file" << true;
+        QTest::newRow("chain, relative to each link")
+            << QStringList{"a/link=../b/next", "b/next=file"} << "b/file" << true;
+        QTest::newRow("to a hidden file") << QStringList{"a/link=.file"} << "a/.file" << true;
+        QTest::newRow("dangling link creates its target")
+            << QStringList{"a/link=new.txt"} << "a/new.txt" << false;
+    }
+    void symbolicLinks()
+    {
+        QFETCH(QStringList, links);
+        QFETCH(QString, real);
+        QFETCH(bool, existing);
+        QVERIFY(QDir(root_->path()).mkpath("a") && QDir(root_->path()).mkpath("b"));
+        if (existing)
+            makeFile(path(real), oldContent(), 0640);
+        for (const QString& link : links) {
+            const QString name = link.section('=', 0, 0);
+            QString target = link.section('=', 1);
+            if (target.startsWith('/'))
+                target = root_->path() + target;
+            QCOMPARE(::symlink(QFile::encodeName(target).constData(),
+                               QFile::encodeName(path(name)).constData()), 0);
+        }
+        const QStringList expected = entries(path("a")) + entries(path("b"));
+
+        const QString saved = path(links.first().section('=', 0, 0));
+        QCOMPARE(writeWholeFile(saved, "new"), 0);
+        for (const QString& link : links)
+            QVERIFY(S_ISLNK(statOf(path(link.section('=', 0, 0))).st_mode));
+        QCOMPARE(contentOf(path(real)), QByteArray("new"));
+        QCOMPARE(readWholeFile(saved, documentLimit).bytes, QByteArray("new"));
+        if (existing)
+            QCOMPARE(modeOf(path(real)), 0640);
+        QStringList after = entries(path("a")) + entries(path("b"));
+        if (!existing)
+            after.removeOne(real.section('/', 1));
+        QCOMPARE(after, expected);
+    }
+
+    // Failures root cannot wave away: a full disk, a read-only file system, a size limit. The
+    // old file must come out byte for byte as it was, with its mode, inode and links.
+    void failedSaveKeepsOldFile_data()
+    {
+        QTest::addColumn<int>("failure");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("error");
+        QTest::newRow("full disk") << int(FullDisk) << int(SingleLink) << 0644 << ENOSPC;
+        QTest::newRow("full disk, read-only file") << int(FullDisk) << int(SingleLink) << 0444 << ENOSPC;
+        QTest::newRow("full disk, hard-linked") << int(FullDisk) << int(HardLinked) << 0640 << ENOSPC;
+        QTest::newRow("full disk, new file") << int(FullDisk) << int(NewFile) << 0 << ENOSPC;
+        QTest::newRow("read-only file system")
+            << int(ReadOnlyFileSystem) << int(SingleLink) << 0644 << EROFS;
+        QTest::newRow("read-only file system, hard-linked")
+            << int(ReadOnlyFileSystem) << int(HardLinked) << 0444 << EROFS;
+        QTest::newRow("read-only file system, new file")
+            << int(ReadOnlyFileSystem) << int(NewFile) << 0 << EROFS;
+        QTest::newRow("size limit") << int(SizeLimit) << int(SingleLink) << 0600 << EFBIG;
+        QTest::newRow("size limit, hard-linked") << int(SizeLimit) << int(HardLinked) << 0444 << EFBIG;
+        QTest::newRow("size limit, new file") << int(SizeLimit) << int(NewFile) << 0 << EFBIG;
+    }
+    void failedSaveKeepsOldFile()
+    {
+        QFETCH(int, failure);
+        QFETCH(int, kind);
+        QFETCH(int, mode);
+        QFETCH(int, error);
+        const QString folder = failure == SizeLimit ? root_->path() : path("small");
+        if (failure != SizeLimit && !mountSmallFileSystem(folder))
+            QSKIP("needs root and the right to mount a tmpfs (CAP_SYS_ADMIN)");
+        const QString file = folder + "/notes.txt";
+        if (kind != NewFile)
+            makeFile(file, oldContent(), mode_t(mode));
+        if (kind == HardLinked)
+            QCOMPARE(::link(QFile::encodeName(file).constData(),
+                            QFile::encodeName(folder + "/other").constData()), 0);
+        if (failure == FullDisk)
+            fill(folder);
+        if (failure == ReadOnlyFileSystem)
+            QVERIFY(remountReadOnly(folder));
+        const struct stat before = statOf(file);
+        const QStringList names = entries(folder);
+
+        int result = 0;
+        if (failure == SizeLimit) {
+            const FileSizeLimit limit(8192);
+            QVERIFY(limit.ok());
+            result = writeWholeFile(file, pattern(65535));
+        } else {
+            result = writeWholeFile(file, pattern(65535));
+        }
+        QCOMPARE(result, error);
+        QCOMPARE(entries(folder), names);
+        if (kind == NewFile)
+            return;
+        const struct stat after = statOf(file);
+        QCOMPARE(contentOf(file), oldContent());
+        QCOMPARE(int(after.st_mode & 07777), mode);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_nlink, before.st_nlink);
+        if (kind == HardLinked)
+            QCOMPARE(contentOf(folder + "/other"), oldContent());
+    }
+
+    // When the folder will not take a temporary file, or a replacement could not be given back
+    // to the file's owner, the file is written in place: same inode, same owner, exact mode.
+    void writesInPlaceWhenIdentityCannotBeKept_data()
+    {
+        QTest::addColumn<int>("folderMode");
+        QTest::addColumn<bool>("ours");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("our file in an open folder") << 0777 << true << 0644 << 0 << true;
+        QTest::newRow("our read-only file in an open folder") << 0777 << true << 0444 << 0 << true;
+        QTest::newRow("folder refuses the temporary file") << 0555 << true << 0644 << 0 << false;
+        QTest::newRow("our read-only file, folder refuses") << 0555 << true << 0444 << 0 << false;
+        QTest::newRow("someone else's file") << 0777 << false << 0666 << 0 << false;
+        QTest::newRow("someone else's read-only file") << 0777 << false << 0444 << EACCES << false;
+    }
+    void writesInPlaceWhenIdentityCannotBeKept()
+    {
+        QFETCH(int, folderMode);
+        QFETCH(bool, ours);
+        QFETCH(int, mode);
+        QFETCH(int, error);
+        QFETCH(bool, replaced);
+        uid_t uid = 0;
+        gid_t gid = 0;
+        if (!canActAsNobody(uid, gid))
+            QSKIP("needs root to act as the user nobody");
+        const QString folder = path("folder");
+        const QString file = folder + "/notes.txt";
+        QVERIFY(QDir(root_->path()).mkdir("folder"));
+        makeFile(file, oldContent(), mode_t(mode));
+        if (ours)
+            QCOMPARE(::chown(QFile::encodeName(file).constData(), uid, gid), 0);
+        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), mode_t(folderMode)), 0);
+        const struct stat before = statOf(file);
+
+        int result = -1;
+        {
+            const ActingAs user(uid, gid);
+            QVERIFY(user.ok());
+            result = writeWholeFile(file, "new");
+        }
+        const struct stat after = statOf(file);
+        QCOMPARE(result, error);
+        QCOMPARE(contentOf(file), error == 0 ? QByteArray("new") : oldContent());
+        QCOMPARE(int(after.st_mode & 07777), mode);
+        QCOMPARE(after.st_uid, before.st_uid);
+        QCOMPARE(after.st_ino != before.st_ino, replaced);
+        QCOMPARE(entries(folder), QStringList{"notes.txt"});
+    }
+
+    // Reading a file whose owner took away their own read permission: ours is read with the
+    // mode put back exactly, someone else's is refused and left alone.
+    void readGrantsOwnerAccess_data()
+    {
+        QTest::addColumn<bool>("ours");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("error");
+        QTest::newRow("ours, no permission at all") << true << 0000 << 0;
+        QTest::newRow("ours, write only") << true << 0200 << 0;
+        QTest::newRow("ours, others may read") << true << 0044 << 0;
+        QTest::newRow("ours, read-only") << true << 0444 << 0;
+        QTest::newRow("someone else's, private") << false << 0600 << EACCES;
+    }
+    void readGrantsOwnerAccess()
+    {
+        QFETCH(bool, ours);
+        QFETCH(int, mode);
+        QFETCH(int, error);
+        uid_t uid = 0;
+        gid_t gid = 0;
+        if (!canActAsNobody(uid, gid))
+            QSKIP("needs root to act as the user nobody");
+        const QString file = path("notes.txt");
+        makeFile(file, oldContent(), mode_t(mode));
+        if (ours)
+            QCOMPARE(::chown(QFile::encodeName(file).constData(), uid, gid), 0);
+
+        ReadResult read;
+        {
+            const ActingAs user(uid, gid);
+            QVERIFY(user.ok());
+            read = readWholeFile(file, documentLimit);
+        }
+        QCOMPARE(read.error, error);
+        QCOMPARE(read.bytes, error == 0 ? oldContent() : QByteArray());
+        QCOMPARE(modeOf(file), mode);
+    }
+
+    void attributesOfPaths_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("hidden");
+        QTest::newRow("plain name") << "notes.txt" << false;
+        QTest::newRow("dot name") << ".notes" << true;
+        QTest::newRow("dot folder, plain name") << ".config/notes.txt" << false;
+        QTest::newRow("dot inside the name") << "notes.old.txt" << false;
+    }
+    void attributesOfPaths()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, hidden);
+        QCOMPARE(isHidden(path(name)), hidden);
+        QVERIFY(!isReadOnly(path(name))); // a missing file is not read-only
+    }
+
+    // Every error this module itself returns has a sentence of its own; the rest name the number.
+    void describesErrors()
+    {
+        const QString unknown = QString::fromUtf8("未知错误");
+        for (const int code : {ENOENT, ENOTDIR, EISDIR, EINVAL, ELOOP, ENAMETOOLONG, EACCES, EPERM,
+                               ENOSPC, EDQUOT, EROFS, EIO, EFBIG, EBUSY, EMFILE})
+            QVERIFY2(!describeError(code).startsWith(unknown), qPrintable(QString::number(code)));
+        QCOMPARE(describeError(EPERM), describeError(EACCES));
+        QCOMPARE(describeError(EDQUOT), describeError(ENOSPC));
+        QCOMPARE(describeError(EXDEV), QString::fromUtf8("未知错误（错误号 %1）。").arg(EXDEV));
+    }
+};
+
+QUILLPAD_TEST_MAIN(TestFileIo)
+#include "tst_fileio.moc"
