@@ -515,7 +515,8 @@ private Q_SLOTS:
         QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << keypad << 0 << 13 << 0;
         QTest::newRow("Escape") << int(Qt::Key_Escape) << 0 << 0 << 27 << 0;
         QTest::newRow("Ctrl+Page Down") << int(Qt::Key_PageDown) << ctrl << 0 << 34 << 2;
-        QTest::newRow("Control itself") << int(Qt::Key_Control) << ctrl << 0 << 17 << 2;
+        // X11 reports the modifiers held before the key; Qt adds the key's own modifier.
+        QTest::newRow("Control itself") << int(Qt::Key_Control) << 0 << 0 << 17 << 2;
     }
 
     void keyDownCodes()
@@ -698,6 +699,7 @@ private Q_SLOTS:
         setUpBox(QStringLiteral("selected words"), 0);
         box->setSelLength(8);
         QLineEdit other(window.get());
+        other.show();
         other.setFocus();
         QCoreApplication::processEvents();
         QVERIFY(!box->hasFocus());
@@ -717,7 +719,7 @@ private Q_SLOTS:
         QCOMPARE(box->palette().color(QPalette::Text), QColor(255, 0, 0));
         box->setBackColor(platform::SystemWindowBackground);
         const QPalette original = QApplication::palette();
-        QPalette changed = original;
+        QPalette changed(QColor(40, 40, 40)); // a theme switch changes the whole palette
         changed.setColor(QPalette::Base, QColor(1, 2, 3));
         QApplication::setPalette(changed);
         const QColor base = box->palette().color(QPalette::Base);
@@ -763,7 +765,7 @@ private Q_SLOTS:
         const qreal free = line.width() - line.naturalTextWidth();
         const qreal expectedLeft = alignment == 0 ? 0 : alignment == 1 ? free : free / 2;
         QVERIFY(free > 100);
-        QVERIFY(std::abs(line.naturalTextRect().left() - expectedLeft) < 2);
+        QVERIFY(std::abs(line.naturalTextRect().left() - line.x() - expectedLeft) < 2);
     }
 };
 

@@ -1,0 +1,555 @@
+#include "app/Form1.h"
+#include "document/DocumentState.h"
+#include "document/Opening.h"
+#include "document/RecentFiles.h"
+#include "document/SavePrompt.h"
+#include "document/Saving.h"
+#include "platform/AnsiCodec.h"
+#include "platform/MenuItem.h"
+#include "platform/StatusBar.h"
+#include "platform/TextBox.h"
+#include "support/TestMain.h"
+
+#include <QFile>
+#include <QMenu>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <memory>
+
+using namespace document;
+using platform::FileDialogAnswer;
+using testing::scriptedHost;
+
+namespace {
+
+QByteArray readBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+mode_t modeOf(const QString& path)
+{
+    struct stat info {};
+    ::stat(QFile::encodeName(path).constData(), &info);
+    return info.st_mode & 07777;
+}
+
+// Every double-byte code of the code page, in lines ending in CR LF, LF and CR by turns.
+QByteArray everyDoubleByteCode()
+{
+    static const char* const lineEnds[] = {"\r\n", "\n", "\r"};
+    QByteArray bytes;
+    int line = 0;
+    for (int lead = 0x81; lead <= 0xFE; ++lead) {
+        for (int trail = 0x40; trail <= 0xFE; ++trail) {
+            if (trail != 0x7F) {
+                bytes += char(lead);
+                bytes += char(trail);
+            }
+        }
+        bytes += lineEnds[line++ % 3];
+    }
+    return bytes;
+}
+
+enum class Answer { None, Yes, No, Cancel };
+enum class SaveOutcome { Saved, Cancelled, Failed };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Answer)
+Q_DECLARE_METATYPE(SaveOutcome)
+
+class TestDocuments : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<app::Form1> form;
+    std::unique_ptr<QTemporaryDir> dir;
+
+    QString pathOf(const QString& name) const { return dir->filePath(name); }
+
+    QString writeFile(const QString& name, const QByteArray& bytes)
+    {
+        QFile file(pathOf(name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            qFatal("cannot write the fixture %s", qPrintable(name));
+        return file.fileName();
+    }
+
+    app::Form1& start()
+    {
+        form = std::make_unique<app::Form1>();
+        form->load();
+        return *form;
+    }
+
+    QString panel3() const { return form->StatusBar1->panel(3).text(); }
+
+    // A changed document whose save, when the prompt's Yes starts one, ends as asked.
+    void prepareChangedDocument(SaveOutcome outcome)
+    {
+        form->Text1->setText(QStringLiteral("unsaved work"));
+        QVERIFY(DocModified);
+        switch (outcome) {
+        case SaveOutcome::Saved:
+            CurrentFile = pathOf(QStringLiteral("own.txt"));
+            break;
+        case SaveOutcome::Failed:
+            CurrentFile = pathOf(QStringLiteral("no-such-folder/own.txt"));
+            break;
+        case SaveOutcome::Cancelled:
+            break; // no file: the save dialog opens and the scripted person cancels it
+        }
+    }
+
+    void answerPrompt(Answer answer)
+    {
+        const int results[] = {0, platform::IdYes, platform::IdNo, platform::IdCancel};
+        if (answer != Answer::None)
+            scriptedHost().messageAnswers.enqueue(results[int(answer)]);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        scriptedHost().reset();
+        resetDocumentState();
+        resetRecentFiles();
+        dir = std::make_unique<QTemporaryDir>();
+        start();
+    }
+    void cleanup()
+    {
+        form.reset();
+        dir.reset();
+    }
+
+    void replaceRule_data()
+    {
+        QTest::addColumn<bool>("changed");
+        QTest::addColumn<Answer>("answer");
+        QTest::addColumn<SaveOutcome>("outcome");
+        QTest::addColumn<bool>("loads");
+        QTest::newRow("unchanged: no prompt") << false << Answer::None << SaveOutcome::Saved << true;
+        QTest::newRow("Yes, saved") << true << Answer::Yes << SaveOutcome::Saved << true;
+        QTest::newRow("Yes, save cancelled") << true << Answer::Yes << SaveOutcome::Cancelled << false;
+        QTest::newRow("Yes, save failed") << true << Answer::Yes << SaveOutcome::Failed << false;
+        QTest::newRow("No") << true << Answer::No << SaveOutcome::Saved << true;
+        QTest::newRow("Cancel") << true << Answer::Cancel << SaveOutcome::Saved << false;
+    }
+    void replaceRule()
+    {
+        QFETCH(bool, changed);
+        QFETCH(Answer, answer);
+        QFETCH(SaveOutcome, outcome);
+        QFETCH(bool, loads);
+        const QString other = writeFile(QStringLiteral("other.txt"), "the other file");
+        if (changed)
+            prepareChangedDocument(outcome);
+        answerPrompt(answer);
+
+        dropFiles({other});
+
+        QCOMPARE(form->Text1->text(), loads ? QStringLiteral("the other file") : QStringLiteral("unsaved work"));
+        QCOMPARE(CurrentFile == other, loads);
+        QCOMPARE(DocModified, !loads);
+        QVERIFY(!SaveAborted); // consumed by the rule
+        const bool prompted = answer != Answer::None;
+        QCOMPARE(!scriptedHost().messages.isEmpty(), prompted);
+        if (prompted) {
+            QCOMPARE(scriptedHost().messages[0].text, QStringLiteral("文件 新文档 已发生改变，要存盘吗？"));
+            QCOMPARE(scriptedHost().messages[0].style, 51);
+        }
+        if (answer == Answer::Yes && outcome == SaveOutcome::Saved)
+            QCOMPARE(readBytes(pathOf(QStringLiteral("own.txt"))), QByteArray("unsaved work"));
+    }
+
+    void closeDecision_data()
+    {
+        QTest::addColumn<bool>("changed");
+        QTest::addColumn<Answer>("answer");
+        QTest::addColumn<SaveOutcome>("outcome");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("unchanged") << false << Answer::None << SaveOutcome::Saved << true;
+        QTest::newRow("Cancel") << true << Answer::Cancel << SaveOutcome::Saved << false;
+        QTest::newRow("Yes, save cancelled") << true << Answer::Yes << SaveOutcome::Cancelled << false;
+        QTest::newRow("Yes, save failed") << true << Answer::Yes << SaveOutcome::Failed << false;
+        QTest::newRow("Yes, saved") << true << Answer::Yes << SaveOutcome::Saved << true;
+        QTest::newRow("No") << true << Answer::No << SaveOutcome::Saved << true;
+    }
+    void closeDecision()
+    {
+        QFETCH(bool, changed);
+        QFETCH(Answer, answer);
+        QFETCH(SaveOutcome, outcome);
+        QFETCH(bool, closes);
+        if (changed)
+            prepareChangedDocument(outcome);
+        if (answer == Answer::No)
+            SaveAborted = true; // No closes whatever the flag holds, and leaves it alone
+        answerPrompt(answer);
+
+        form->mnuExit_Click();
+
+        QCOMPARE(scriptedHost().endProcessCalls, closes ? 1 : 0);
+        QCOMPARE(scriptedHost().messages.isEmpty(), !changed);
+        QCOMPARE(SaveAborted, answer == Answer::No);
+        QCOMPARE(form->Text1->text().isEmpty(), !changed);
+    }
+
+    void closingAMinimisedChangedWindowRestoresItFirst()
+    {
+        form->Text1->setText(QStringLiteral("changed"));
+        form->setWindowStateValue(platform::VbMinimized);
+        answerPrompt(Answer::Cancel);
+        form->mnuExit_Click();
+        QCOMPARE(form->windowStateValue(), int(platform::VbNormal));
+        QCOMPARE(scriptedHost().endProcessCalls, 0);
+    }
+
+    void yesWithACancelledSaveAsksAgainNextTime()
+    {
+        prepareChangedDocument(SaveOutcome::Cancelled);
+        answerPrompt(Answer::Yes);
+        form->mnuExit_Click();
+        QCOMPARE(scriptedHost().dialogs.size(), 1);
+        QCOMPARE(scriptedHost().dialogs[0].title, QStringLiteral("保存文件"));
+        answerPrompt(Answer::Yes);
+        form->mnuExit_Click();
+        QCOMPARE(scriptedHost().dialogs.size(), 2);
+        QCOMPARE(scriptedHost().endProcessCalls, 0);
+    }
+
+    void newDocument_data()
+    {
+        QTest::addColumn<bool>("changed");
+        QTest::addColumn<Answer>("answer");
+        QTest::addColumn<bool>("clears");
+        QTest::addColumn<bool>("saveAborted");
+        QTest::newRow("unchanged: no prompt") << false << Answer::None << true << false;
+        QTest::newRow("No discards") << true << Answer::No << true << false;
+        QTest::newRow("Cancel keeps") << true << Answer::Cancel << false << false;
+        QTest::newRow("Yes, save dialog cancelled, keeps") << true << Answer::Yes << false << true;
+    }
+    void newDocument()
+    {
+        QFETCH(bool, changed);
+        QFETCH(Answer, answer);
+        QFETCH(bool, clears);
+        QFETCH(bool, saveAborted);
+        const QString file = writeFile(QStringLiteral("a.txt"), "from a file");
+        QVERIFY(LoadDocument(file));
+        if (changed) {
+            CurrentFile.clear(); // a document without a file: Yes opens the save dialog
+            form->Text1->setSelText(QStringLiteral("more "));
+        }
+        answerPrompt(answer);
+
+        form->mnuNew->trigger();
+
+        QCOMPARE(form->Text1->text().isEmpty(), clears);
+        QCOMPARE(DocModified, !clears);
+        QCOMPARE(SaveAborted, saveAborted);
+        if (clears) {
+            QCOMPARE(form->caption(), QStringLiteral("QUILLPAD - 新文档"));
+            QCOMPARE(panel3(), QStringLiteral("新文档"));
+            QVERIFY(CurrentFile.isEmpty());
+            QVERIFY(CurrentTitle.isEmpty());
+        }
+        if (changed)
+            QCOMPARE(scriptedHost().messages[0].text, QStringLiteral("文件 a.txt 已发生改变，要存盘吗？"));
+    }
+
+    void loadLimits_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("empty") << QByteArray() << true;
+        QTest::newRow("65,535 bytes") << QByteArray(65535, 'x') << true;
+        QTest::newRow("65,536 bytes") << QByteArray(65536, 'x') << false;
+    }
+    void loadLimits()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, opens);
+        form->Text1->setText(QStringLiteral("current"));
+        DocModified = false;
+        const QString path = writeFile(QStringLiteral("big.txt"), bytes);
+        QCOMPARE(LoadDocument(path), opens);
+        if (opens) {
+            QCOMPARE(form->Text1->textLength(), int(bytes.size()));
+            QCOMPARE(form->caption(), QStringLiteral("QUILLPAD - big.txt"));
+            QCOMPARE(panel3(), path);
+            QVERIFY(!DocModified);
+            QVERIFY(scriptedHost().messages.isEmpty());
+        } else {
+            QCOMPARE(form->Text1->text(), QStringLiteral("current"));
+            QCOMPARE(scriptedHost().messages.size(), 1);
+            QCOMPARE(scriptedHost().messages[0].text, QStringLiteral("文件大小已超过64K"));
+            QCOMPARE(scriptedHost().messages[0].style, 48);
+            QCOMPARE(form->caption(), QStringLiteral("QUILLPAD - 新文档"));
+        }
+    }
+
+    void loadFailures_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing") << "missing.txt" << "文件不存在";
+        QTest::newRow("a folder") << "folder" << "文件不存在";
+        QTest::newRow("a pipe cannot be read as a document") << "pipe" << "";
+    }
+    void loadFailures()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        QVERIFY(QDir(dir->path()).mkdir(QStringLiteral("folder")));
+        QCOMPARE(::mkfifo(QFile::encodeName(pathOf(QStringLiteral("pipe"))).constData(), 0644), 0);
+        form->Text1->setText(QStringLiteral("current"));
+        QVERIFY(!LoadDocument(pathOf(name)));
+        QCOMPARE(form->Text1->text(), QStringLiteral("current"));
+        QCOMPARE(scriptedHost().messages.size(), 1);
+        const auto& shown = scriptedHost().messages[0];
+        if (!message.isEmpty())
+            QCOMPARE(shown.text, message);
+        else
+            QVERIFY(!shown.text.isEmpty() && shown.text != QStringLiteral("文件不存在"));
+        QCOMPARE(shown.title, QStringLiteral("QUILLPAD"));
+        QCOMPARE(shown.style, 48);
+        QVERIFY(CurrentFile.isEmpty());
+    }
+
+    void nulBytesOpenAsSpacesAndSaveAsSpaces()
+    {
+        const QString path = writeFile(QStringLiteral("nul.txt"), QByteArray("a\0b\0\0c", 6));
+        QVERIFY(LoadDocument(path));
+        QCOMPARE(form->Text1->text(), QStringLiteral("a b  c"));
+        QVERIFY(SaveDocument());
+        QCOMPARE(readBytes(path), QByteArray("a b  c"));
+    }
+
+    void gbkDocumentRoundTripsByteForByte()
+    {
+        const QByteArray bytes = everyDoubleByteCode();
+        QVERIFY(bytes.size() <= 65535);
+        const QString path = writeFile(QStringLiteral("gbk.txt"), bytes);
+        QVERIFY(LoadDocument(path));
+        QVERIFY(SaveDocument());
+        QCOMPARE(readBytes(path), bytes);
+    }
+
+    void savedTextIsExactlyItsBytes_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("two letters") << "ab" << QByteArray("ab");
+        QTest::newRow("ends with a line end") << "ab\r\n" << QByteArray("ab\r\n");
+        QTest::newRow("chinese") << "墨舟" << QByteArray("\xc4\xab\xd6\xdb");
+        QTest::newRow("outside the code page") << "a\u0E01b" << QByteArray("a?b");
+    }
+    void savedTextIsExactlyItsBytes()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, bytes);
+        form->Text1->setText(text);
+        CurrentFile = pathOf(QStringLiteral("out.txt"));
+        QVERIFY(SaveDocument());
+        QCOMPARE(readBytes(CurrentFile), bytes);
+        QVERIFY(!DocModified);
+    }
+
+    void attributesAreKept_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<uint>("mode");
+        QTest::newRow("read-only") << "ro.txt" << 0444u;
+        QTest::newRow("hidden") << ".hidden.txt" << 0640u;
+        QTest::newRow("hidden and read-only") << ".both.txt" << 0400u;
+    }
+    void attributesAreKept()
+    {
+        QFETCH(QString, name);
+        QFETCH(uint, mode);
+        const QString path = writeFile(name, "old");
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode), 0);
+        QVERIFY(LoadDocument(path));
+        QCOMPARE(modeOf(path), mode_t(mode));
+        QCOMPARE(form->caption(), QStringLiteral("QUILLPAD - ") + name);
+        form->Text1->setSelText(QStringLiteral("new "));
+        QVERIFY(SaveDocument());
+        QCOMPARE(readBytes(path), QByteArray("new old"));
+        QCOMPARE(modeOf(path), mode_t(mode));
+    }
+
+    void readOnlyFileRefusedAsTooLargeKeepsItsMode()
+    {
+        const QString path = writeFile(QStringLiteral("big-ro.txt"), QByteArray(70000, 'x'));
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+        QVERIFY(!LoadDocument(path));
+        QCOMPARE(modeOf(path), mode_t(0444));
+    }
+
+    void saveDialogAndTheExtensionRule_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("text filter adds .txt") << "notes" << 1 << "notes.txt";
+        QTest::newRow("any case of .txt stays") << "a.TXT" << 1 << "a.TXT";
+        QTest::newRow("existing a.txt") << "a.txt" << 1 << "a.txt";
+        QTest::newRow("all files: as typed") << "notes" << 2 << "notes";
+        QTest::newRow("all files: other extension") << "list.md" << 2 << "list.md";
+    }
+    void saveDialogAndTheExtensionRule()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, filter);
+        QFETCH(QString, written);
+        writeFile(QStringLiteral("a.txt"), "old");
+        form->Text1->setText(QStringLiteral("saved"));
+        scriptedHost().dialogAnswers.enqueue({true, pathOf(typed), filter});
+        QVERIFY(SaveDocument());
+        QCOMPARE(readBytes(pathOf(written)), QByteArray("saved"));
+        QCOMPARE(CurrentFile, pathOf(written));
+        QCOMPARE(form->caption(), QStringLiteral("QUILLPAD - ") + written);
+        QCOMPARE(panel3(), pathOf(written));
+        QCOMPARE(LastDialogFile, pathOf(typed));
+        const platform::FileDialogRequest& asked = scriptedHost().dialogs.constFirst();
+        QCOMPARE(asked.title, QStringLiteral("保存文件"));
+        QCOMPARE(asked.kind, platform::FileDialogRequest::Save);
+        QCOMPARE(asked.filters, QStringList({QStringLiteral("文本文件(*.txt)"), QStringLiteral("所有文件(*.*)")}));
+    }
+
+    void saveAsLeavesTheDocumentAlone()
+    {
+        const QString own = writeFile(QStringLiteral("own.txt"), "own");
+        QVERIFY(LoadDocument(own));
+        form->Text1->setSelText(QStringLiteral("changed "));
+        SaveAborted = true;
+        scriptedHost().dialogAnswers.enqueue({true, pathOf(QStringLiteral("copy")), 1});
+        QVERIFY(SaveDocumentAs());
+        QCOMPARE(readBytes(pathOf(QStringLiteral("copy.txt"))), QByteArray("changed own"));
+        QCOMPARE(scriptedHost().dialogs[0].title, QStringLiteral("文件另存为"));
+        QCOMPARE(CurrentFile, own);
+        QCOMPARE(form->caption(), QStringLiteral("QUILLPAD - own.txt"));
+        QCOMPARE(panel3(), own);
+        QVERIFY(DocModified);
+        QVERIFY(SaveAborted);
+        QCOMPARE(readBytes(own), QByteArray("own"));
+        QVERIFY(!IsRecentFile(pathOf(QStringLiteral("copy.txt"))));
+    }
+
+    void cancelledSaveDialogsSetSaveAborted()
+    {
+        form->Text1->setText(QStringLiteral("x"));
+        QVERIFY(!SaveDocument());
+        QVERIFY(SaveAborted);
+        SaveAborted = false;
+        QVERIFY(!SaveDocumentAs());
+        QVERIFY(SaveAborted);
+        QVERIFY(DocModified);
+    }
+
+    void failedFirstSaveKeepsThePathForTheNextSave()
+    {
+        form->Text1->setText(QStringLiteral("work"));
+        const QString target = pathOf(QStringLiteral("later/notes.txt"));
+        scriptedHost().dialogAnswers.enqueue({true, target, 1});
+        QVERIFY(!SaveDocument());
+        QCOMPARE(CurrentFile, target);
+        QVERIFY(SaveAborted);
+        QVERIFY(DocModified);
+        QCOMPARE(form->caption(), QStringLiteral("QUILLPAD - 新文档"));
+        QCOMPARE(scriptedHost().messages.size(), 1);
+        QCOMPARE(scriptedHost().messages[0].text, QStringLiteral("保存文件  时出错"));
+        QCOMPARE(scriptedHost().messages[0].title, QStringLiteral("提示"));
+        QCOMPARE(scriptedHost().messages[0].style, 48);
+
+        QVERIFY(QDir(dir->path()).mkdir(QStringLiteral("later")));
+        QVERIFY(SaveDocument());
+        QCOMPARE(scriptedHost().dialogs.size(), 1); // no second dialog
+        QCOMPARE(readBytes(target), QByteArray("work"));
+        QVERIFY(!SaveAborted);
+    }
+
+    void openDialogStartsFromTheLastChosenPath()
+    {
+        const QString a = writeFile(QStringLiteral("a.txt"), "a");
+        scriptedHost().dialogAnswers.enqueue({true, a, 1});
+        form->mnuOpen->trigger();
+        QCOMPARE(form->Text1->text(), QStringLiteral("a"));
+        form->mnuOpen->trigger(); // cancelled
+        QCOMPARE(scriptedHost().dialogs.size(), 2);
+        QCOMPARE(scriptedHost().dialogs[0].title, QStringLiteral("打开文件"));
+        QVERIFY(scriptedHost().dialogs[0].initialPath.isEmpty());
+        QCOMPARE(scriptedHost().dialogs[1].initialPath, a);
+        QCOMPARE(form->Text1->text(), QStringLiteral("a"));
+    }
+
+    void dropOpensOnlyTheFirstFile()
+    {
+        const QString a = writeFile(QStringLiteral("a.txt"), "first");
+        const QString b = writeFile(QStringLiteral("b.txt"), "second");
+        dropFiles({pathOf(QStringLiteral("nothing-here")), a});
+        dropFiles({dir->path(), a});
+        QVERIFY(form->Text1->isEmpty());
+        QVERIFY(scriptedHost().messages.isEmpty());
+        dropFiles({a, b, pathOf(QStringLiteral("c.txt"))});
+        QCOMPARE(form->Text1->text(), QStringLiteral("first"));
+        QCOMPARE(RecentCount, 1);
+    }
+
+    void recentFilesNewestFirstRollingAtSix()
+    {
+        QStringList paths;
+        for (int i = 1; i <= 6; ++i)
+            paths << writeFile(QStringLiteral("f%1&.txt").arg(i), "x");
+        for (int i = 0; i < 2; ++i)
+            QVERIFY(LoadDocument(paths[i]));
+        QCOMPARE(RecentCount, 2);
+        QCOMPARE(RecentFiles[1], paths[0]);
+        QCOMPARE(RecentFiles[2], paths[1]);
+        QVERIFY(form->mnuSptRec->isVisible());
+        QCOMPARE(form->mnuRecent->item(1)->text().replace(QStringLiteral("&&"), QStringLiteral("&")), paths[1]);
+
+        // A file opened again keeps its place, and the menu is not rebuilt.
+        platform::MenuItem* first = form->mnuRecent->item(1);
+        QVERIFY(LoadDocument(paths[0]));
+        QCOMPARE(form->mnuRecent->item(1), first);
+        QCOMPARE(RecentFiles[1], paths[0]);
+
+        for (int i = 2; i < 6; ++i)
+            QVERIFY(LoadDocument(paths[i]));
+        QCOMPARE(RecentCount, 5);
+        QCOMPARE(form->mnuRecent->upperBound(), 5);
+        for (int element = 1; element <= 5; ++element) // newest first; the oldest dropped out
+            QCOMPARE(form->mnuRecent->item(element)->text().replace(QStringLiteral("&&"), QStringLiteral("&")),
+                     paths[6 - element]);
+
+        // Choosing an item reopens that file.
+        form->mnuRecent->item(5)->trigger();
+        QCOMPARE(CurrentFile, paths[1]);
+    }
+
+    void aVanishedRecentFileStaysListed()
+    {
+        const QString gone = writeFile(QStringLiteral("gone.txt"), "x");
+        QVERIFY(LoadDocument(gone));
+        form->Text1->setText(QStringLiteral("current"));
+        DocModified = false;
+        QVERIFY(QFile::remove(gone));
+        form->mnuRecent->item(1)->trigger();
+        QCOMPARE(scriptedHost().messages.size(), 1);
+        QCOMPARE(scriptedHost().messages[0].text, QStringLiteral("文件不存在"));
+        QCOMPARE(form->Text1->text(), QStringLiteral("current"));
+        QCOMPARE(RecentCount, 1);
+        QCOMPARE(form->mnuRecent->upperBound(), 1);
+    }
+};
+
+QUILLPAD_TEST_MAIN(TestDocuments)
+#include "tst_documents.moc"
