@@ -312,7 +312,7 @@ ReadResult readWholeFile(const QString& path, qint64 limit)
         return failed(errno);
     if (const int error = nonRegularError(info))
         return failed(error);
-    if (info.st_size >= limit)
+    if (info.st_size > limit)
         return {ReadStatus::TooLarge, {}, 0};
 
     std::optional<OwnerAccess> access;

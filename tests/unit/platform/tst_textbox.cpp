@@ -722,6 +722,7 @@ private Q_SLOTS:
         QPalette changed(QColor(40, 40, 40)); // a theme switch changes the whole palette
         changed.setColor(QPalette::Base, QColor(1, 2, 3));
         QApplication::setPalette(changed);
+        qDebug() << "app base" << QApplication::palette().color(QPalette::Base) << "window" << window->palette().color(QPalette::Window) << "box window" << box->palette().color(QPalette::Window);
         const QColor base = box->palette().color(QPalette::Base);
         const QColor text = box->palette().color(QPalette::Text);
         QApplication::setPalette(original);
