@@ -48,7 +48,8 @@ public:
     OwnerAccess(const QByteArray& path, const struct stat& info)
         : path_(path), mode_(info.st_mode & permissionBits)
     {
-        changed_ = ::chmod(path_.constData(), mode_ | S_IRUSR | S_IWUSR) == 0;
+        const mode_t granted = mode_ | S_IRUSR | S_IWUSR;
+        changed_ = granted != mode_ && ::chmod(path_.constData(), granted) == 0;
     }
     ~OwnerAccess()
     {
@@ -228,8 +229,8 @@ bool refusedByFolder(int error)
 int syncFolder(const QByteArray& folder)
 {
     const QByteArray name = folder.isEmpty() ? QByteArray(".") : folder;
-    const int fd =
-        retryOnInterrupt([&] { return ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+    const int fd = retryOnInterrupt(
+        [&] { return ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
     if (fd < 0)
         return 0;
     const FileHandle handle(fd);
@@ -361,25 +362,18 @@ QString describeError(int code)
         const char* text;
     };
     static constexpr Description descriptions[] = {
-        {EACCES, "拒绝访问。"},
-        {EPERM, "拒绝访问。"},
-        {ENOENT, "文件不存在。"},
-        {ENOTDIR, "路径不存在。"},
-        {EISDIR, "是一个文件夹。"},
-        {EINVAL, "文件名或文件类型无效。"},
-        {ENAMETOOLONG, "文件名太长。"},
-        {ELOOP, "符号链接层数太多。"},
-        {ENOSPC, "磁盘空间不足。"},
-        {EDQUOT, "磁盘空间不足。"},
-        {EROFS, "文件系统为只读。"},
-        {EIO, "设备 I/O 错误。"},
-        {EFBIG, "文件太大。"},
-        {EBUSY, "文件正在使用。"},
-        {EMFILE, "打开的文件太多。"},
-        {ENFILE, "打开的文件太多。"},
+        {EACCES, "拒绝访问。"},         {EPERM, "拒绝访问。"},
+        {ENOENT, "文件不存在。"},       {ENOTDIR, "路径不存在。"},
+        {EISDIR, "是一个文件夹。"},     {EINVAL, "文件名或文件类型无效。"},
+        {ENAMETOOLONG, "文件名太长。"}, {ELOOP, "符号链接层数太多。"},
+        {ENOSPC, "磁盘空间不足。"},     {EDQUOT, "磁盘空间不足。"},
+        {EROFS, "文件系统为只读。"},    {EIO, "设备 I/O 错误。"},
+        {EFBIG, "文件太大。"},          {EBUSY, "文件正在使用。"},
+        {EMFILE, "打开的文件太多。"},   {ENFILE, "打开的文件太多。"},
     };
-    const auto* found = std::find_if(std::begin(descriptions), std::end(descriptions),
-                                     [code](const Description& entry) { return entry.code == code; });
+    const auto* found =
+        std::find_if(std::begin(descriptions), std::end(descriptions),
+                     [code](const Description& entry) { return entry.code == code; });
     if (found == std::end(descriptions))
         return QString::fromUtf8("未知错误（错误号 %1）。").arg(code);
     return QString::fromUtf8(found->text);

@@ -165,7 +165,6 @@ bool isTypingKey(const QKeyEvent* event)
     case Qt::Key_Enter:
     case Qt::Key_Backspace:
     case Qt::Key_Tab:
-    case Qt::Key_Backtab:
         return true;
     case Qt::Key_Delete:
         return !(event->modifiers() & Qt::ShiftModifier);
@@ -534,6 +533,8 @@ bool TextBox::canInsertFromMimeData(const QMimeData* source) const
 
 void TextBox::insertFromMimeData(const QMimeData* source)
 {
+    if (isReadOnly())
+        return;
     const QString text = source->hasText() ? withCrLfBreaks(source->text()) : QString();
     setSelText(text);
 }
@@ -673,7 +674,8 @@ void TextBox::setBackColor(std::uint32_t color)
 void TextBox::applyColors()
 {
     const QScopedValueRollback applying(m_applyingColors, true);
-    const QPalette system = QApplication::palette(this);
+    // System colours follow the palette the box inherits, which changes with the desktop's theme.
+    const QPalette system = parentWidget() ? parentWidget()->palette() : QApplication::palette(this);
     QPalette colors = palette();
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
         colors.setColor(group, QPalette::Text, resolveColor(m_foreColor, system));

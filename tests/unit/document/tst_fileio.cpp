@@ -33,13 +33,23 @@ QByteArray oldContent()
     return QByteArray("old line\r\n").repeated(100);
 }
 
+QByteArray native(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+bool hardLink(const QString& existing, const QString& name)
+{
+    return ::link(native(existing).constData(), native(name).constData()) == 0;
+}
+
 void makeFile(const QString& path, const QByteArray& bytes, mode_t mode)
 {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(bytes), bytes.size());
     file.close();
-    QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode), 0);
+    QCOMPARE(::chmod(native(path).constData(), mode), 0);
 }
 
 QByteArray contentOf(const QString& path)
@@ -51,7 +61,7 @@ QByteArray contentOf(const QString& path)
 struct stat statOf(const QString& path)
 {
     struct stat info {};
-    ::lstat(QFile::encodeName(path).constData(), &info);
+    ::lstat(native(path).constData(), &info);
     return info;
 }
 
@@ -63,18 +73,15 @@ int modeOf(const QString& path)
 // Every name in the folder, hidden ones included: a temporary file left behind shows up here.
 QStringList entries(const QString& folder)
 {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                  QDir::NoDotAndDotDot, QDir::Name);
+    return QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 // Acts as another user (effective IDs only) while it lives. Root ignores permission bits, so
 // this is how the tests meet a folder or a file that refuses them.
 class ActingAs {
 public:
-    ActingAs(uid_t uid, gid_t gid)
-    {
-        ok_ = ::setegid(gid) == 0 && ::seteuid(uid) == 0;
-    }
+    ActingAs(uid_t uid, gid_t gid) { ok_ = ::setegid(gid) == 0 && ::seteuid(uid) == 0; }
     ~ActingAs()
     {
         ::seteuid(0);
@@ -137,7 +144,7 @@ private:
         uid = entry->pw_uid;
         gid = entry->pw_gid;
         // The temporary folder is root's alone; the other user must be able to pass through it.
-        return ::chmod(QFile::encodeName(root_->path()).constData(), 0755) == 0;
+        return ::chmod(native(root_->path()).constData(), 0755) == 0;
     }
 
     // A 64 KiB tmpfs at `folder`, unmounted again in cleanup().
@@ -145,7 +152,7 @@ private:
     {
         if (::geteuid() != 0 || !QDir().mkpath(folder))
             return false;
-        const QByteArray target = QFile::encodeName(folder);
+        const QByteArray target = native(folder);
         if (::mount("tmpfs", target.constData(), "tmpfs", 0, "size=64k") != 0)
             return false;
         mountPoint_ = target;
@@ -154,8 +161,8 @@ private:
 
     static bool remountReadOnly(const QString& folder)
     {
-        return ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs",
-                       MS_REMOUNT | MS_RDONLY, "size=64k") == 0;
+        return ::mount("tmpfs", native(folder).constData(), "tmpfs", MS_REMOUNT | MS_RDONLY,
+                       "size=64k") == 0;
     }
 
     // Writes until the file system has no room left.
@@ -185,8 +192,8 @@ private:
     {
         makeFile(path("file"), "keep", 0644);
         QVERIFY(QDir(root_->path()).mkdir("folder"));
-        QCOMPARE(::mkfifo(QFile::encodeName(path("fifo")).constData(), 0644), 0);
-        QCOMPARE(::symlink("loop", QFile::encodeName(path("loop")).constData()), 0);
+        QCOMPARE(::mkfifo(native(path("fifo")).constData(), 0644), 0);
+        QCOMPARE(::symlink("loop", native(path("loop")).constData()), 0);
     }
 
 private Q_SLOTS:
@@ -214,6 +221,9 @@ private Q_SLOTS:
         QTest::newRow("NUL and CR LF") << "a.txt" << true << QByteArray("a\0b\r\n\0\r\n", 8);
         QTest::newRow("shorter over longer") << "a.txt" << true << QByteArray("short");
         QTest::newRow("empty over content") << "a.txt" << true << QByteArray();
+        // 85 three-byte characters: 255 bytes, the most a name may have, so the temporary
+        // name must be shortened to fit.
+        QTest::newRow("longest name") << QString(85, QChar(0x7B14)) << true << QByteArray("x");
         QTest::newRow("Chinese name") << "笔记 一.txt" << false << QByteArray("\xc4\xe3\xba\xc3");
     }
     void roundTrip()
@@ -325,16 +335,17 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(int, mode);
         QFETCH(bool, linked);
+        if (!(mode & S_IRUSR) && ::geteuid() != 0)
+            QSKIP("only root can read back a file its owner may not read");
         const QString file = path(name);
         makeFile(file, oldContent(), mode_t(mode));
         if (linked)
-            QCOMPARE(::link(QFile::encodeName(file).constData(),
-                            QFile::encodeName(path("other")).constData()), 0);
+            QVERIFY(hardLink(file, path("other")));
         // Root can hand the file back to anyone: give it to someone else to see that it does.
         // The mode is set again after chown, which clears the set-user-ID bit.
         if (::geteuid() == 0) {
-            QCOMPARE(::chown(QFile::encodeName(file).constData(), 65534, 65534), 0);
-            QCOMPARE(::chmod(QFile::encodeName(file).constData(), mode_t(mode)), 0);
+            QCOMPARE(::chown(native(file).constData(), 65534, 65534), 0);
+            QCOMPARE(::chmod(native(file).constData(), mode_t(mode)), 0);
         }
         const struct stat before = statOf(file);
         const QStringList names = entries(root_->path());
@@ -385,8 +396,7 @@ private Q_SLOTS:
             QString target = link.section('=', 1);
             if (target.startsWith('/'))
                 target = root_->path() + target;
-            QCOMPARE(::symlink(QFile::encodeName(target).constData(),
-                               QFile::encodeName(path(name)).constData()), 0);
+            QCOMPARE(::symlink(native(target).constData(), native(path(name)).constData()), 0);
         }
         const QStringList expected = entries(path("a")) + entries(path("b"));
 
@@ -413,8 +423,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("mode");
         QTest::addColumn<int>("error");
         QTest::newRow("full disk") << int(FullDisk) << int(SingleLink) << 0644 << ENOSPC;
-        QTest::newRow("full disk, read-only file") << int(FullDisk) << int(SingleLink) << 0444 << ENOSPC;
-        QTest::newRow("full disk, hard-linked") << int(FullDisk) << int(HardLinked) << 0640 << ENOSPC;
+        QTest::newRow("full disk, read-only file")
+            << int(FullDisk) << int(SingleLink) << 0444 << ENOSPC;
+        QTest::newRow("full disk, hard-linked")
+            << int(FullDisk) << int(HardLinked) << 0640 << ENOSPC;
         QTest::newRow("full disk, new file") << int(FullDisk) << int(NewFile) << 0 << ENOSPC;
         QTest::newRow("read-only file system")
             << int(ReadOnlyFileSystem) << int(SingleLink) << 0644 << EROFS;
@@ -423,7 +435,8 @@ private Q_SLOTS:
         QTest::newRow("read-only file system, new file")
             << int(ReadOnlyFileSystem) << int(NewFile) << 0 << EROFS;
         QTest::newRow("size limit") << int(SizeLimit) << int(SingleLink) << 0600 << EFBIG;
-        QTest::newRow("size limit, hard-linked") << int(SizeLimit) << int(HardLinked) << 0444 << EFBIG;
+        QTest::newRow("size limit, hard-linked")
+            << int(SizeLimit) << int(HardLinked) << 0444 << EFBIG;
         QTest::newRow("size limit, new file") << int(SizeLimit) << int(NewFile) << 0 << EFBIG;
     }
     void failedSaveKeepsOldFile()
@@ -439,8 +452,7 @@ private Q_SLOTS:
         if (kind != NewFile)
             makeFile(file, oldContent(), mode_t(mode));
         if (kind == HardLinked)
-            QCOMPARE(::link(QFile::encodeName(file).constData(),
-                            QFile::encodeName(folder + "/other").constData()), 0);
+            QVERIFY(hardLink(file, folder + "/other"));
         if (failure == FullDisk)
             fill(folder);
         if (failure == ReadOnlyFileSystem)
@@ -501,8 +513,8 @@ private Q_SLOTS:
         QVERIFY(QDir(root_->path()).mkdir("folder"));
         makeFile(file, oldContent(), mode_t(mode));
         if (ours)
-            QCOMPARE(::chown(QFile::encodeName(file).constData(), uid, gid), 0);
-        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), mode_t(folderMode)), 0);
+            QCOMPARE(::chown(native(file).constData(), uid, gid), 0);
+        QCOMPARE(::chmod(native(folder).constData(), mode_t(folderMode)), 0);
         const struct stat before = statOf(file);
 
         int result = -1;
@@ -545,7 +557,7 @@ private Q_SLOTS:
         const QString file = path("notes.txt");
         makeFile(file, oldContent(), mode_t(mode));
         if (ours)
-            QCOMPARE(::chown(QFile::encodeName(file).constData(), uid, gid), 0);
+            QCOMPARE(::chown(native(file).constData(), uid, gid), 0);
 
         ReadResult read;
         {

@@ -135,6 +135,7 @@ private Q_SLOTS:
         QTest::newRow("Qt's frame marks") << QStringLiteral("a\uFDD0b\uFDD1c");
         QTest::newRow("tab and surrogates") << QStringLiteral("\t\U0001F600\r\n\U00020BB7");
         QTest::newRow("object replacement") << QStringLiteral("\uFFFC\r\n");
+        QTest::newRow("NUL") << QString(QStringLiteral("a_b")).replace(u'_', QChar(0));
     }
 
     void roundTrip()
@@ -243,6 +244,13 @@ private Q_SLOTS:
         QTest::newRow("Enter before an LF")
             << QStringLiteral("a\nb") << inSequence({select(1, 0), pressKey(Qt::Key_Enter)})
             << QStringLiteral("a\r\n\nb");
+        QTest::newRow("Enter on an empty LF line")
+            << QStringLiteral("a\n") << inSequence({select(2, 0), pressKey(Qt::Key_Return)})
+            << QStringLiteral("a\n\r\n");
+        QTest::newRow("Enter after typing on an empty LF line")
+            << QStringLiteral("a\n\rb")
+            << inSequence({select(2, 0), typeText(QStringLiteral("x")), pressKey(Qt::Key_Return)})
+            << QStringLiteral("a\nx\r\n\rb");
         QTest::newRow("Shift+Enter")
             << QStringLiteral("a\rb")
             << inSequence({select(3, 0), pressKey(Qt::Key_Return, Qt::ShiftModifier)})
@@ -402,11 +410,12 @@ private Q_SLOTS:
         QApplication::sendEvent(box->viewport(), &event);
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         QVERIFY(menu);
-        QAction* undo = menu->findChild<QAction*>(QStringLiteral("edit-undo"));
-        QVERIFY(undo);
-        QVERIFY(!menu->findChild<QAction*>(QStringLiteral("edit-redo")) ||
-                !menu->actions().contains(menu->findChild<QAction*>(QStringLiteral("edit-redo"))));
-        undo->trigger();
+        QStringList shown;
+        for (const QAction* action : menu->actions())
+            shown << action->objectName();
+        QVERIFY(shown.contains(QStringLiteral("edit-undo")));
+        QVERIFY(!shown.contains(QStringLiteral("edit-redo")));
+        menu->findChild<QAction*>(QStringLiteral("edit-undo"))->trigger();
         menu->close();
         QCOMPARE(box->text(), QStringLiteral("1abc"));
         box->undoLastEdit();
@@ -459,7 +468,9 @@ private Q_SLOTS:
     }
 
     // Qt's own bindings for these keys (X11's Ctrl+D, Ctrl+E, Ctrl+K; Ctrl with a keypad digit;
-    // Ctrl+Z) would change the text or move the caret in a plain QPlainTextEdit.
+    // Ctrl+Z, Ctrl+Y, Ctrl+Backspace) would change the text or move the caret in a plain
+    // QPlainTextEdit. The offscreen platform has Qt's Windows bindings, so the three X11 rows only
+    // bite where the tests run on xcb.
     void ctrlKeysChangeNothing_data()
     {
         QTest::addColumn<int>("key");
@@ -473,6 +484,7 @@ private Q_SLOTS:
         QTest::newRow("Ctrl+Shift+Z") << int(Qt::Key_Z) << int(Qt::ControlModifier | Qt::ShiftModifier);
         QTest::newRow("Ctrl+B") << int(Qt::Key_B) << int(Qt::ControlModifier);
         QTest::newRow("Ctrl+Backspace") << int(Qt::Key_Backspace) << int(Qt::ControlModifier);
+        QTest::newRow("Ctrl+Delete") << int(Qt::Key_Delete) << int(Qt::ControlModifier);
         QTest::newRow("Alt+X") << int(Qt::Key_X) << int(Qt::AltModifier);
     }
 
@@ -693,8 +705,15 @@ private Q_SLOTS:
         QCOMPARE(box->displayedLineCount(), 300 * perLine);
     }
 
+    // Many themes draw an unfocused selection in a faint colour or none; the box keeps the
+    // focused one, so the find dialog can show what it found.
     void selectionShowsWithoutFocus()
     {
+        const QColor highlight(200, 0, 0);
+        QPalette theme = window->palette();
+        theme.setColor(QPalette::Active, QPalette::Highlight, highlight);
+        theme.setColor(QPalette::Inactive, QPalette::Highlight, theme.color(QPalette::Base));
+        window->setPalette(theme);
         box->setFontSize(20);
         setUpBox(QStringLiteral("selected words"), 0);
         box->setSelLength(8);
@@ -703,31 +722,27 @@ private Q_SLOTS:
         other.setFocus();
         QCoreApplication::processEvents();
         QVERIFY(!box->hasFocus());
-        const QRect caret = box->cursorRect();
+        const QRect caret = box->cursorRect(); // at the end of the selection
         const QImage image = box->viewport()->grab().toImage();
-        const QColor highlight = QApplication::palette().color(QPalette::Active, QPalette::Highlight);
         int highlighted = 0;
-        for (int x = caret.right() + 2; x < caret.right() + 40; ++x)
+        for (int x = caret.left() - 40; x < caret.left() - 2; ++x)
             highlighted += isHighlight(image.pixelColor(x, caret.center().y()), highlight) ? 1 : 0;
         QVERIFY2(highlighted > 10, qPrintable(QString::number(highlighted)));
     }
 
+    // System colours are resolved again when the inherited palette changes (a theme switch).
     void colors()
     {
         box->setForeColor(0x0000FFu); // red, stored as 0x00BBGGRR
-        QCOMPARE(box->foreColor(), 0x0000FFu);
-        QCOMPARE(box->palette().color(QPalette::Text), QColor(255, 0, 0));
         box->setBackColor(platform::SystemWindowBackground);
-        const QPalette original = QApplication::palette();
-        QPalette changed(QColor(40, 40, 40)); // a theme switch changes the whole palette
-        changed.setColor(QPalette::Base, QColor(1, 2, 3));
-        QApplication::setPalette(changed);
-        qDebug() << "app base" << QApplication::palette().color(QPalette::Base) << "window" << window->palette().color(QPalette::Window) << "box window" << box->palette().color(QPalette::Window);
-        const QColor base = box->palette().color(QPalette::Base);
-        const QColor text = box->palette().color(QPalette::Text);
-        QApplication::setPalette(original);
-        QCOMPARE(base, QColor(1, 2, 3));
-        QCOMPARE(text, QColor(255, 0, 0));
+        QPalette theme(QColor(40, 40, 40));
+        theme.setColor(QPalette::Base, QColor(1, 2, 3));
+        theme.setColor(QPalette::Highlight, QColor(4, 5, 6));
+        window->setPalette(theme);
+        QCOMPARE(box->palette().color(QPalette::Text), QColor(255, 0, 0));
+        QCOMPARE(box->palette().color(QPalette::Base), QColor(1, 2, 3));
+        QCOMPARE(box->palette().color(QPalette::Inactive, QPalette::Highlight), QColor(4, 5, 6));
+        QCOMPARE(box->foreColor(), 0x0000FFu);
         QCOMPARE(box->backColor(), platform::SystemWindowBackground);
     }
 
