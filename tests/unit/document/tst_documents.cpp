@@ -8,6 +8,7 @@
 #include "platform/MenuItem.h"
 #include "platform/StatusBar.h"
 #include "platform/TextBox.h"
+#include "support/FailingStorage.h"
 #include "support/TestMain.h"
 
 #include <QFile>
@@ -18,6 +19,7 @@
 #include <sys/types.h>
 
 #include <memory>
+#include <optional>
 
 using namespace document;
 using platform::FileDialogAnswer;
@@ -57,12 +59,14 @@ QByteArray everyDoubleByteCode()
 }
 
 enum class Answer { None, Yes, No, Cancel };
+enum class StorageFailure { FullDisk, ReadOnlyMount, FileSizeLimit, MissingFolder };
 enum class SaveOutcome { Saved, Cancelled, Failed };
 
 } // namespace
 
 Q_DECLARE_METATYPE(Answer)
 Q_DECLARE_METATYPE(SaveOutcome)
+Q_DECLARE_METATYPE(StorageFailure)
 
 class TestDocuments : public QObject {
     Q_OBJECT
@@ -474,6 +478,64 @@ private Q_SLOTS:
         QCOMPARE(scriptedHost().dialogs.size(), 1); // no second dialog
         QCOMPARE(readBytes(target), QByteArray("work"));
         QVERIFY(!SaveAborted);
+    }
+
+    void failedSaveKeepsTheOldFile_data()
+    {
+        QTest::addColumn<StorageFailure>("failure");
+        QTest::newRow("full disk") << StorageFailure::FullDisk;
+        QTest::newRow("read-only mount") << StorageFailure::ReadOnlyMount;
+        QTest::newRow("file size limit") << StorageFailure::FileSizeLimit;
+        QTest::newRow("folder removed") << StorageFailure::MissingFolder;
+    }
+    void failedSaveKeepsTheOldFile()
+    {
+        QFETCH(StorageFailure, failure);
+        const QString folder = pathOf(QStringLiteral("disk"));
+        std::optional<testing::SmallFileSystem> disk;
+        if (failure == StorageFailure::FullDisk || failure == StorageFailure::ReadOnlyMount) {
+            disk.emplace(folder);
+            if (!disk->mounted())
+                QSKIP(testing::SmallFileSystem::SkipReason);
+        } else {
+            QVERIFY(QDir().mkpath(folder));
+        }
+        const QByteArray old = QByteArray("old line\r\n").repeated(200);
+        const QString path = folder + QStringLiteral("/notes.txt");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(old) == old.size());
+        file.close();
+        QVERIFY(LoadDocument(path));
+        form->Text1->setText(QString(60000, u'新')); // 120,000 bytes: more than the disk holds
+
+        std::optional<testing::FileSizeLimit> limit;
+        switch (failure) {
+        case StorageFailure::FullDisk:
+            disk->fill();
+            break;
+        case StorageFailure::ReadOnlyMount:
+            QVERIFY(disk->remountReadOnly());
+            break;
+        case StorageFailure::FileSizeLimit:
+            limit.emplace(8192);
+            QVERIFY(limit->ok());
+            break;
+        case StorageFailure::MissingFolder:
+            QVERIFY(QDir(folder).removeRecursively());
+            break;
+        }
+        QVERIFY(!SaveDocument());
+        limit.reset();
+
+        QVERIFY(SaveAborted);
+        QVERIFY(DocModified);
+        QCOMPARE(scriptedHost().messages.size(), 1);
+        const QString name = failure == StorageFailure::MissingFolder ? QString() : QStringLiteral("notes.txt");
+        QCOMPARE(scriptedHost().messages[0].text, QStringLiteral("保存文件 ") + name + QStringLiteral(" 时出错"));
+        QCOMPARE(scriptedHost().messages[0].title, QStringLiteral("提示"));
+        if (failure != StorageFailure::MissingFolder)
+            QCOMPARE(readBytes(path), old);
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".notes")), QStringList());
     }
 
     void openDialogStartsFromTheLastChosenPath()

@@ -1,15 +1,14 @@
 #include "document/FileIo.h"
+#include "support/FailingStorage.h"
 #include "support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <csignal>
 #include <memory>
+#include <optional>
 #include <pwd.h>
-#include <sys/mount.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -95,32 +94,6 @@ private:
     bool ok_;
 };
 
-// Lowers the largest file size this process may write, with SIGXFSZ ignored so that the write
-// fails with EFBIG instead of killing the test.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &previous_);
-        const rlimit lowered{bytes, previous_.rlim_max};
-        ok_ = ::setrlimit(RLIMIT_FSIZE, &lowered) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-    bool ok() const { return ok_; }
-
-private:
-    rlimit previous_{};
-    void (*previousHandler_)(int);
-    bool ok_;
-};
-
 enum Failure { FullDisk, ReadOnlyFileSystem, SizeLimit };
 enum Kind { NewFile, SingleLink, HardLinked };
 
@@ -131,7 +104,6 @@ class TestFileIo : public QObject {
 
 private:
     std::unique_ptr<QTemporaryDir> root_;
-    QByteArray mountPoint_;
 
     QString path(const QString& name) const { return root_->filePath(name); }
 
@@ -145,34 +117,6 @@ private:
         gid = entry->pw_gid;
         // The temporary folder is root's alone; the other user must be able to pass through it.
         return ::chmod(native(root_->path()).constData(), 0755) == 0;
-    }
-
-    // A 64 KiB tmpfs at `folder`, unmounted again in cleanup().
-    bool mountSmallFileSystem(const QString& folder)
-    {
-        if (::geteuid() != 0 || !QDir().mkpath(folder))
-            return false;
-        const QByteArray target = native(folder);
-        if (::mount("tmpfs", target.constData(), "tmpfs", 0, "size=64k") != 0)
-            return false;
-        mountPoint_ = target;
-        return true;
-    }
-
-    static bool remountReadOnly(const QString& folder)
-    {
-        return ::mount("tmpfs", native(folder).constData(), "tmpfs", MS_REMOUNT | MS_RDONLY,
-                       "size=64k") == 0;
-    }
-
-    // Writes until the file system has no room left.
-    static void fill(const QString& folder)
-    {
-        QFile filler(folder + "/filler");
-        QVERIFY(filler.open(QIODevice::WriteOnly));
-        const QByteArray block(4096, 'x');
-        while (filler.write(block) == block.size() && filler.flush()) {
-        }
     }
 
     static void addPathErrorRows()
@@ -205,9 +149,6 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        if (!mountPoint_.isEmpty())
-            ::umount2(mountPoint_.constData(), MNT_DETACH);
-        mountPoint_.clear();
         root_.reset();
     }
 
@@ -446,23 +387,27 @@ private Q_SLOTS:
         QFETCH(int, mode);
         QFETCH(int, error);
         const QString folder = failure == SizeLimit ? root_->path() : path("small");
-        if (failure != SizeLimit && !mountSmallFileSystem(folder))
-            QSKIP("needs root and the right to mount a tmpfs (CAP_SYS_ADMIN)");
+        std::optional<testing::SmallFileSystem> small;
+        if (failure != SizeLimit) {
+            small.emplace(folder);
+            if (!small->mounted())
+                QSKIP(testing::SmallFileSystem::SkipReason);
+        }
         const QString file = folder + "/notes.txt";
         if (kind != NewFile)
             makeFile(file, oldContent(), mode_t(mode));
         if (kind == HardLinked)
             QVERIFY(hardLink(file, folder + "/other"));
         if (failure == FullDisk)
-            fill(folder);
+            small->fill();
         if (failure == ReadOnlyFileSystem)
-            QVERIFY(remountReadOnly(folder));
+            QVERIFY(small->remountReadOnly());
         const struct stat before = statOf(file);
         const QStringList names = entries(folder);
 
         int result = 0;
         if (failure == SizeLimit) {
-            const FileSizeLimit limit(8192);
+            const testing::FileSizeLimit limit(8192);
             QVERIFY(limit.ok());
             result = writeWholeFile(file, pattern(65535));
         } else {
