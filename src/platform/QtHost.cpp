@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -29,6 +30,12 @@ FileDialogAnswer QtHost::fileDialog(const FileDialogRequest& request)
     QFileDialog dialog(QApplication::activeWindow(), request.title);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setNameFilters(request.filters);
+    // "*.*" names every file, as it did where these filters come from; Qt would want a dot.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+        auto* model = dialog.findChild<QFileSystemModel*>();
+        if (model && filter.endsWith(QStringLiteral("(*.*)")))
+            model->setNameFilters({QStringLiteral("*")});
+    });
     if (!request.initialPath.isEmpty())
         dialog.setDirectory(QFileInfo(request.initialPath).absolutePath());
     if (request.kind == FileDialogRequest::Save) {
