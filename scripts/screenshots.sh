@@ -8,9 +8,17 @@ out="$root/docs/screenshots"
 mkdir -p "$out"
 start_display
 
-shoot() { # window-id file
+shoot() { # window-id file: the window with its frame and title bar
     sleep 0.5
-    import -window root -crop "$(xwininfo -id "$1" -frame | awk '/Width/{w=$2}/Height/{h=$2}/Absolute upper-left X/{x=$4}/Absolute upper-left Y/{y=$4}END{print w"x"h"+"x"+"y}')" "$2"
+    local extents x y w h
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+    read -r left right top bottom <<<"$extents"
+    X=$(xwininfo -id "$1" | awk '/Absolute upper-left X/ {print $4}')
+    Y=$(xwininfo -id "$1" | awk '/Absolute upper-left Y/ {print $4}')
+    WIDTH=$(xwininfo -id "$1" | awk '/Width/ {print $2}')
+    HEIGHT=$(xwininfo -id "$1" | awk '/Height/ {print $2}')
+    x=$((X - left)) y=$((Y - top)) w=$((WIDTH + left + right)) h=$((HEIGHT + top + bottom))
+    import -window root -crop "${w}x${h}+${x}+${y}" +repage "$2"
 }
 
 start_editor

@@ -711,7 +711,7 @@ private Q_SLOTS:
     {
         const QColor highlight(200, 0, 0);
         QPalette theme = window->palette();
-        theme.setColor(QPalette::Active, QPalette::Highlight, highlight);
+        theme.setColor(QPalette::Highlight, highlight);
         theme.setColor(QPalette::Inactive, QPalette::Highlight, theme.color(QPalette::Base));
         window->setPalette(theme);
         box->setFontSize(20);
