@@ -4,7 +4,6 @@
 #include "platform/Conversions.h"
 #include "platform/Fonts.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QApplication>
 #include <QInputMethodEvent>
@@ -12,7 +11,6 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QScopedValueRollback>
-#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QUrl>
@@ -24,11 +22,12 @@ namespace platform {
 
 namespace {
 
-// Which break a line break of the file was is kept in the character format of the block separator,
-// which QTextBlock::charFormat() reads for the block that follows it. Formats survive undo and redo,
-// where block user data does not. The separator, not the block, carries it because deleting a
-// break deletes that character with its format, whereas Qt merging two lines keeps the block
-// format of either line: the second one's when the first is empty. No property means CR LF.
+// The break that ended each line in the file (CR LF, LF, CR, ...) is a property of the character
+// format of the block separator standing for it; QTextBlock::charFormat() reads it for the block
+// after. Formats survive undo and redo, where block user data does not. The separator carries it,
+// not the block format: deleting a break deletes that character with its format, whereas Qt
+// merging two lines keeps the block format of either (the second one's when the first is empty).
+// No property means CR LF.
 constexpr int TerminatorProperty = QTextFormat::UserProperty + 1;
 const QString CrLf = QStringLiteral("\r\n");
 
@@ -36,12 +35,6 @@ QString terminator(const QTextBlock& block)
 {
     const QString stored = block.charFormat().stringProperty(TerminatorProperty);
     return stored.isEmpty() ? CrLf : stored;
-}
-
-// The extra characters a block's break has in the stored text beyond the one the document has.
-int extraBreakLength(const QTextBlock& block)
-{
-    return block.charFormat().hasProperty(TerminatorProperty) ? 0 : 1;
 }
 
 QTextCharFormat breakFormat(QStringView lineBreak)
@@ -115,8 +108,7 @@ QStringList localFiles(const QMimeData* data)
 // A drag of files is taken as a copy, so that the file manager never deletes what it dropped.
 bool acceptFileDrag(QDropEvent* event)
 {
-    if (localFiles(event->mimeData()).isEmpty() ||
-        !(event->possibleActions() & Qt::CopyAction)) {
+    if (localFiles(event->mimeData()).isEmpty() || !(event->possibleActions() & Qt::CopyAction)) {
         event->ignore();
         return false;
     }
@@ -212,8 +204,8 @@ int mouseButtonCode(Qt::MouseButton button)
 } // namespace
 
 TextBox::TextBox(QWidget* parent)
-    : QPlainTextEdit(parent), m_fontName(QStringLiteral("宋体")),
-      m_foreColor(SystemWindowText), m_backColor(SystemWindowBackground)
+    : QPlainTextEdit(parent), m_fontName(QStringLiteral("宋体")), m_foreColor(SystemWindowText),
+      m_backColor(SystemWindowBackground)
 {
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -226,6 +218,7 @@ TextBox::TextBox(QWidget* parent)
         if (!m_quiet)
             Q_EMIT change();
     });
+    connect(document(), &QTextDocument::contentsChange, this, &TextBox::onContentsChange);
     connect(document(), &QTextDocument::undoCommandAdded, this, &TextBox::onUndoCommandAdded);
 }
 
@@ -264,49 +257,85 @@ bool TextBox::isEmpty() const
 
 int TextBox::textLength() const
 {
-    int length = document()->characterCount() - 1;
-    for (QTextBlock block = document()->begin().next(); block.isValid(); block = block.next())
-        length += extraBreakLength(block);
-    return length;
+    const int separators = document()->blockCount() - 1;
+    return document()->characterCount() - 1 + separators - int(m_otherBreaks.size());
+}
+
+// The index of breaks other than CR LF follows every change of the document. Qt reports a change
+// as a region replaced by another of a new length; its own layout relies on the same report.
+void TextBox::onContentsChange(int from, int removed, int added)
+{
+    const std::vector<int> found = otherBreaksIn(from, from + added);
+    const auto first = std::lower_bound(m_otherBreaks.begin(), m_otherBreaks.end(), from);
+    const auto last = std::lower_bound(first, m_otherBreaks.end(), from + removed);
+    std::for_each(last, m_otherBreaks.end(), [shift = added - removed](int& at) { at += shift; });
+    m_otherBreaks.insert(m_otherBreaks.erase(first, last), found.begin(), found.end());
+}
+
+// The separators in [from, to) whose break is not CR LF.
+std::vector<int> TextBox::otherBreaksIn(int from, int to) const
+{
+    std::vector<int> found;
+    QTextBlock block = document()->findBlock(from);
+    int separator = block.position() + block.length() - 1; // the one ending the block
+    for (block = block.next(); block.isValid() && separator < to;
+         separator += block.length(), block = block.next()) {
+        if (block.charFormat().hasProperty(TerminatorProperty))
+            found.push_back(separator);
+    }
+    return found;
 }
 
 int TextBox::storedPosition(int position) const
 {
-    int stored = position;
-    for (QTextBlock block = document()->begin().next();
-         block.isValid() && block.position() <= position; block = block.next())
-        stored += extraBreakLength(block);
-    return stored;
+    const int separators = document()->findBlock(position).blockNumber();
+    const auto otherBreaks =
+        std::lower_bound(m_otherBreaks.begin(), m_otherBreaks.end(), position) -
+        m_otherBreaks.begin();
+    return position + separators - int(otherBreaks);
 }
 
-// A position between the CR and the LF of a break stands for the position before the break.
+// The last document position at or before the stored one: a position between the CR and the LF
+// of a break stands for the position before the break.
 int TextBox::documentPosition(int stored) const
 {
-    stored = std::max(stored, 0);
-    int extra = 0; // stored minus document positions at the start of the block
-    QTextBlock block = document()->begin();
-    for (QTextBlock next = block.next(); next.isValid(); block = next, next = next.next()) {
-        const int nextExtra = extra + extraBreakLength(next);
-        if (stored < next.position() + nextExtra)
-            break;
-        extra = nextExtra;
+    int low = 0;
+    int high = document()->characterCount() - 1;
+    while (low < high) {
+        const int middle = low + (high - low + 1) / 2;
+        if (storedPosition(middle) <= stored)
+            low = middle;
+        else
+            high = middle - 1;
     }
-    const int lineEnd = block.position() + block.length() - 1;
-    return std::min(stored - extra, lineEnd);
+    return low;
 }
 
+// Qt gives the text of a range with U+2029 for each block separator (the lines themselves never
+// hold one, see lineBreakLength()); each becomes the break it stands for.
 QString TextBox::storedText(int from, int to, LineEnds lineEnds) const
 {
+    QTextCursor range(document());
+    range.setPosition(from);
+    range.setPosition(to, QTextCursor::KeepAnchor);
+    const QString raw = range.selectedText();
     QString text;
-    for (QTextBlock block = document()->findBlock(from);
-         block.isValid() && block.position() <= to; block = block.next()) {
-        if (block.position() > from)
-            text += lineEnds == LineEnds::Desktop ? QStringLiteral("\n") : terminator(block);
-        const int start = std::max(from - block.position(), 0);
-        const int end = std::min(to - block.position(), block.length() - 1);
-        text += QStringView(block.text()).mid(start, end - start);
+    text.reserve(raw.size() + raw.count(QChar::ParagraphSeparator));
+    qsizetype lineStart = 0;
+    for (qsizetype end = raw.indexOf(QChar::ParagraphSeparator); end >= 0;
+         end = raw.indexOf(QChar::ParagraphSeparator, lineStart)) {
+        text += QStringView(raw).mid(lineStart, end - lineStart);
+        text += lineEnds == LineEnds::Desktop ? QStringLiteral("\n") : breakAt(from + int(end));
+        lineStart = end + 1;
     }
+    text += QStringView(raw).mid(lineStart);
     return text;
+}
+
+QString TextBox::breakAt(int separator) const
+{
+    const bool other = std::binary_search(m_otherBreaks.begin(), m_otherBreaks.end(), separator);
+    return other ? terminator(document()->findBlock(separator + 1)) : CrLf;
 }
 
 int TextBox::selStart() const
@@ -350,11 +379,6 @@ void TextBox::setSelText(const QString& text)
     if (text.isEmpty() && !textCursor().hasSelection())
         return;
     startAction();
-    replaceSelection(text);
-}
-
-void TextBox::replaceSelection(const QString& text)
-{
     const QScopedValueRollback knownEdit(m_knownEdit, true);
     QTextCursor cursor = textCursor();
     cursor.beginEditBlock();
@@ -580,6 +604,13 @@ void TextBox::applyFont(const QString& name, float points)
     m_fontSize = points;
 }
 
+void TextBox::setFontStyle(void (QFont::*setter)(bool), bool on)
+{
+    QFont changed = font();
+    (changed.*setter)(on);
+    setFont(changed);
+}
+
 QString TextBox::fontName() const
 {
     return m_fontName;
@@ -608,9 +639,7 @@ bool TextBox::fontBold() const
 
 void TextBox::setFontBold(bool on)
 {
-    QFont changed = font();
-    changed.setBold(on);
-    setFont(changed);
+    setFontStyle(&QFont::setBold, on);
 }
 
 bool TextBox::fontItalic() const
@@ -620,9 +649,7 @@ bool TextBox::fontItalic() const
 
 void TextBox::setFontItalic(bool on)
 {
-    QFont changed = font();
-    changed.setItalic(on);
-    setFont(changed);
+    setFontStyle(&QFont::setItalic, on);
 }
 
 bool TextBox::fontUnderline() const
@@ -632,9 +659,7 @@ bool TextBox::fontUnderline() const
 
 void TextBox::setFontUnderline(bool on)
 {
-    QFont changed = font();
-    changed.setUnderline(on);
-    setFont(changed);
+    setFontStyle(&QFont::setUnderline, on);
 }
 
 bool TextBox::fontStrikethru() const
@@ -644,9 +669,7 @@ bool TextBox::fontStrikethru() const
 
 void TextBox::setFontStrikethru(bool on)
 {
-    QFont changed = font();
-    changed.setStrikeOut(on);
-    setFont(changed);
+    setFontStyle(&QFont::setStrikeOut, on);
 }
 
 std::uint32_t TextBox::foreColor() const
@@ -675,7 +698,8 @@ void TextBox::applyColors()
 {
     const QScopedValueRollback applying(m_applyingColors, true);
     // System colours follow the palette the box inherits, which changes with the desktop's theme.
-    const QPalette system = parentWidget() ? parentWidget()->palette() : QApplication::palette(this);
+    const QPalette system =
+        parentWidget() ? parentWidget()->palette() : QApplication::palette(this);
     QPalette colors = palette();
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
         colors.setColor(group, QPalette::Text, resolveColor(m_foreColor, system));
@@ -692,8 +716,8 @@ void TextBox::applyColors()
 void TextBox::changeEvent(QEvent* event)
 {
     QPlainTextEdit::changeEvent(event);
-    const bool paletteChanged = event->type() == QEvent::PaletteChange ||
-                                event->type() == QEvent::ApplicationPaletteChange;
+    const bool paletteChanged =
+        event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange;
     if (paletteChanged && !m_applyingColors)
         applyColors();
 }
@@ -726,9 +750,10 @@ int TextBox::displayedLineCount() const
     const qreal viewportWidth = viewport()->width() > 0 ? viewport()->width() : INT_MAX;
     const qreal lineWidth = viewportWidth - 2 * margin;
     const QTextOption option = document()->defaultTextOption();
+    const QFont font = document()->defaultFont();
     int lines = 0;
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-        QTextLayout layout(block.text(), document()->defaultFont(), viewport());
+        QTextLayout layout(block.text(), font, viewport());
         layout.setTextOption(option);
         layout.beginLayout();
         int blockLines = 0;
@@ -783,21 +808,21 @@ struct KeyCode {
 };
 
 constexpr KeyCode KeyCodes[] = {
-    {Qt::Key_Backspace, 8},   {Qt::Key_Tab, 9},          {Qt::Key_Backtab, 9},
-    {Qt::Key_Return, 13},     {Qt::Key_Enter, 13},       {Qt::Key_Shift, 16},
-    {Qt::Key_Control, 17},    {Qt::Key_Alt, 18},         {Qt::Key_Pause, 19},
-    {Qt::Key_CapsLock, 20},   {Qt::Key_Escape, 27},      {Qt::Key_Space, 32},
-    {Qt::Key_PageUp, 33},     {Qt::Key_PageDown, 34},    {Qt::Key_End, 35},
-    {Qt::Key_Home, 36},       {Qt::Key_Left, 37},        {Qt::Key_Up, 38},
-    {Qt::Key_Right, 39},      {Qt::Key_Down, 40},        {Qt::Key_Print, 44},
-    {Qt::Key_Insert, 45},     {Qt::Key_Delete, 46},      {Qt::Key_Meta, 91},
-    {Qt::Key_Menu, 93},       {Qt::Key_NumLock, 144},    {Qt::Key_ScrollLock, 145},
-    {Qt::Key_Semicolon, 186}, {Qt::Key_Colon, 186},      {Qt::Key_Equal, 187},
-    {Qt::Key_Plus, 187},      {Qt::Key_Comma, 188},      {Qt::Key_Less, 188},
-    {Qt::Key_Minus, 189},     {Qt::Key_Underscore, 189}, {Qt::Key_Period, 190},
-    {Qt::Key_Greater, 190},   {Qt::Key_Slash, 191},      {Qt::Key_Question, 191},
-    {Qt::Key_QuoteLeft, 192}, {Qt::Key_AsciiTilde, 192}, {Qt::Key_BracketLeft, 219},
-    {Qt::Key_BraceLeft, 219}, {Qt::Key_Backslash, 220},  {Qt::Key_Bar, 220},
+    {Qt::Key_Backspace, 8},      {Qt::Key_Tab, 9},          {Qt::Key_Backtab, 9},
+    {Qt::Key_Return, 13},        {Qt::Key_Enter, 13},       {Qt::Key_Shift, 16},
+    {Qt::Key_Control, 17},       {Qt::Key_Alt, 18},         {Qt::Key_Pause, 19},
+    {Qt::Key_CapsLock, 20},      {Qt::Key_Escape, 27},      {Qt::Key_Space, 32},
+    {Qt::Key_PageUp, 33},        {Qt::Key_PageDown, 34},    {Qt::Key_End, 35},
+    {Qt::Key_Home, 36},          {Qt::Key_Left, 37},        {Qt::Key_Up, 38},
+    {Qt::Key_Right, 39},         {Qt::Key_Down, 40},        {Qt::Key_Print, 44},
+    {Qt::Key_Insert, 45},        {Qt::Key_Delete, 46},      {Qt::Key_Meta, 91},
+    {Qt::Key_Menu, 93},          {Qt::Key_NumLock, 144},    {Qt::Key_ScrollLock, 145},
+    {Qt::Key_Semicolon, 186},    {Qt::Key_Colon, 186},      {Qt::Key_Equal, 187},
+    {Qt::Key_Plus, 187},         {Qt::Key_Comma, 188},      {Qt::Key_Less, 188},
+    {Qt::Key_Minus, 189},        {Qt::Key_Underscore, 189}, {Qt::Key_Period, 190},
+    {Qt::Key_Greater, 190},      {Qt::Key_Slash, 191},      {Qt::Key_Question, 191},
+    {Qt::Key_QuoteLeft, 192},    {Qt::Key_AsciiTilde, 192}, {Qt::Key_BracketLeft, 219},
+    {Qt::Key_BraceLeft, 219},    {Qt::Key_Backslash, 220},  {Qt::Key_Bar, 220},
     {Qt::Key_BracketRight, 221}, {Qt::Key_BraceRight, 221}, {Qt::Key_Apostrophe, 222},
     {Qt::Key_QuoteDbl, 222},
 };

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <vector>
 
 class QKeyEvent;
 class QTextBlock;
@@ -16,7 +17,7 @@ enum ShiftMask { ShiftMaskShift = 1, ShiftMaskCtrl = 2, ShiftMaskAlt = 4 };
 int shiftMask(Qt::KeyboardModifiers modifiers);
 
 // The virtual-key code of the physical key of an event (A-Z 65-90, digits 48-57, keypad digits
-// 96-105, F1-F12 112-123, comma 188, full stop 190, ...); 0 when the key has none.
+// 96-105, F1-F24 112-135, comma 188, full stop 190, ...); 0 when the key has none.
 int virtualKeyCode(const QKeyEvent* event);
 
 // A multi-line edit box with the behaviour of the original desktop's edit control: positions
@@ -108,11 +109,13 @@ private:
     int storedPosition(int documentPosition) const;
     int documentPosition(int storedPosition) const;
     QString storedText(int from, int to, LineEnds lineEnds) const;
+    QString breakAt(int separator) const;
+    void onContentsChange(int from, int removed, int added);
+    std::vector<int> otherBreaksIn(int from, int to) const;
 
     void typeKey(QKeyEvent* event);
     bool keyEditsText(const QKeyEvent* event) const;
     void insertLineBreak();
-    void replaceSelection(const QString& text);
 
     // The one-level undo: the current action is the undo steps above m_actionBase.
     void startAction();
@@ -120,7 +123,11 @@ private:
     bool canUndoLastEdit() const;
 
     void applyFont(const QString& name, float points);
+    void setFontStyle(void (QFont::*setter)(bool), bool on);
     void applyColors();
+
+    // The document positions of the block separators whose break is not CR LF, in order.
+    std::vector<int> m_otherBreaks;
 
     QString m_fontName;
     float m_fontSize = 9;
@@ -128,6 +135,7 @@ private:
     std::uint32_t m_backColor;
 
     int m_actionBase = 0;
+    // Whether the last action stands undone, so that the next undoLastEdit() re-applies it.
     bool m_undone = false;
     // Where the caret stood after the last typed key of a run of typing; -1 when no run is open.
     int m_typingEnd = -1;

@@ -3,7 +3,13 @@
 set -euo pipefail
 
 QUILLPAD_BUILT=${1:?usage: test_x.sh path/to/quillpad}
+# The editor runs on the X server these tests start, whatever the caller's environment says.
+export QT_QPA_PLATFORM=xcb
 WORK=$(mktemp -d)
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+    export XDG_RUNTIME_DIR="$WORK/runtime"
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+fi
 FAILURES=0
 PIDS=()
 

@@ -4,12 +4,14 @@
 #include "platform/TextBox.h"
 #include "support/TestMain.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -80,6 +82,17 @@ bool isHighlight(const QColor& pixel, const QColor& highlight)
     return std::abs(pixel.red() - highlight.red()) < 8 &&
            std::abs(pixel.green() - highlight.green()) < 8 &&
            std::abs(pixel.blue() - highlight.blue()) < 8;
+}
+
+int linesQtLaysOut(const TextBox& box)
+{
+    QAbstractTextDocumentLayout* layout = box.document()->documentLayout();
+    int lines = 0;
+    for (QTextBlock block = box.document()->begin(); block.isValid(); block = block.next()) {
+        layout->blockBoundingRect(block); // lays out a block never shown
+        lines += block.layout()->lineCount();
+    }
+    return lines;
 }
 
 } // namespace
@@ -171,8 +184,8 @@ private Q_SLOTS:
         QTest::newRow("end inside CR LF") << mixed << 1 << 2 << 1 << QStringLiteral("b");
         QTest::newRow("no-break space")
             << QStringLiteral("x\r\n\u00A0y") << 3 << 2 << 3 << QStringLiteral("\u00A0y");
-        QTest::newRow("empty lines") << QStringLiteral("\r\n\n\r\n") << 2 << 3 << 2
-                                     << QStringLiteral("\n\r\n");
+        QTest::newRow("empty lines")
+            << QStringLiteral("\r\n\n\r\n") << 2 << 3 << 2 << QStringLiteral("\n\r\n");
     }
 
     void positions()
@@ -199,18 +212,18 @@ private Q_SLOTS:
         QTest::addColumn<int>("selStart");
         QTest::addColumn<QString>("selText");
         const QString mixed = QStringLiteral("ab\r\ncd\nef\rgh");
-        QTest::newRow("forward over CR LF") << mixed << 1 << int(Qt::Key_Right) << 2 << 1
-                                            << QStringLiteral("b\r\n");
-        QTest::newRow("backward over CR LF") << mixed << 4 << int(Qt::Key_Left) << 2 << 1
-                                             << QStringLiteral("b\r\n");
-        QTest::newRow("backward over LF") << mixed << 8 << int(Qt::Key_Left) << 3 << 5
-                                          << QStringLiteral("d\ne");
-        QTest::newRow("down over CR") << mixed << 7 << int(Qt::Key_Down) << 1 << 7
-                                      << QStringLiteral("ef\r");
-        QTest::newRow("up from the last line") << mixed << 12 << int(Qt::Key_Up) << 2 << 6
-                                               << QStringLiteral("\nef\rgh");
-        QTest::newRow("to the end of a line") << mixed << 4 << int(Qt::Key_End) << 1 << 4
-                                              << QStringLiteral("cd");
+        QTest::newRow("forward over CR LF")
+            << mixed << 1 << int(Qt::Key_Right) << 2 << 1 << QStringLiteral("b\r\n");
+        QTest::newRow("backward over CR LF")
+            << mixed << 4 << int(Qt::Key_Left) << 2 << 1 << QStringLiteral("b\r\n");
+        QTest::newRow("backward over LF")
+            << mixed << 8 << int(Qt::Key_Left) << 3 << 5 << QStringLiteral("d\ne");
+        QTest::newRow("down over CR")
+            << mixed << 7 << int(Qt::Key_Down) << 1 << 7 << QStringLiteral("ef\r");
+        QTest::newRow("up from the last line")
+            << mixed << 12 << int(Qt::Key_Up) << 2 << 6 << QStringLiteral("\nef\rgh");
+        QTest::newRow("to the end of a line")
+            << mixed << 4 << int(Qt::Key_End) << 1 << 4 << QStringLiteral("cd");
     }
 
     void keyboardSelection()
@@ -236,7 +249,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<Edit>("edit");
         QTest::addColumn<QString>("edited");
-        QTest::newRow("Enter") << QStringLiteral("ab") << inSequence({select(1, 0), pressKey(Qt::Key_Return)})
+        QTest::newRow("Enter") << QStringLiteral("ab")
+                               << inSequence({select(1, 0), pressKey(Qt::Key_Return)})
                                << QStringLiteral("a\r\nb");
         QTest::newRow("Enter on an LF line")
             << QStringLiteral("a\nbc") << inSequence({select(3, 0), pressKey(Qt::Key_Return)})
@@ -256,8 +270,7 @@ private Q_SLOTS:
             << inSequence({select(3, 0), pressKey(Qt::Key_Return, Qt::ShiftModifier)})
             << QStringLiteral("a\rb\r\n");
         QTest::newRow("Enter over a selection")
-            << QStringLiteral("a\nbc\rd")
-            << inSequence({select(1, 4), pressKey(Qt::Key_Return)})
+            << QStringLiteral("a\nbc\rd") << inSequence({select(1, 4), pressKey(Qt::Key_Return)})
             << QStringLiteral("a\r\nd");
         QTest::newRow("Delete a CR LF")
             << QStringLiteral("a\r\nb\nc") << inSequence({select(1, 0), pressKey(Qt::Key_Delete)})
@@ -267,27 +280,27 @@ private Q_SLOTS:
             << QStringLiteral("a\nbc");
         QTest::newRow("Backspace over a CR LF")
             << QStringLiteral("x\ny\r\nz")
-            << inSequence({select(5, 0), pressKey(Qt::Key_Backspace)})
-            << QStringLiteral("x\nyz");
+            << inSequence({select(5, 0), pressKey(Qt::Key_Backspace)}) << QStringLiteral("x\nyz");
         QTest::newRow("Delete the break of an empty line")
             << QStringLiteral("a\n\r\nb") << inSequence({select(2, 0), pressKey(Qt::Key_Delete)})
             << QStringLiteral("a\nb");
         QTest::newRow("Backspace after an empty line")
-            << QStringLiteral("a\n\r\nb")
-            << inSequence({select(4, 0), pressKey(Qt::Key_Backspace)})
+            << QStringLiteral("a\n\r\nb") << inSequence({select(4, 0), pressKey(Qt::Key_Backspace)})
             << QStringLiteral("a\nb");
         QTest::newRow("Delete a selection of lines")
             << QStringLiteral("a\nb\rc\r\nd")
-            << inSequence({select(2, 3), pressKey(Qt::Key_Delete)})
-            << QStringLiteral("a\n\r\nd");
+            << inSequence({select(2, 3), pressKey(Qt::Key_Delete)}) << QStringLiteral("a\n\r\nd");
         QTest::newRow("setSelText with breaks")
-            << QStringLiteral("a\nb") << inSequence({select(1, 1), setSelText(QStringLiteral("1\r2\n3"))})
+            << QStringLiteral("a\nb")
+            << inSequence({select(1, 1), setSelText(QStringLiteral("1\r2\n3"))})
             << QStringLiteral("a1\r2\n3b");
-        QTest::newRow("paste LF text") << QStringLiteral("a\rb")
-                                       << inSequence({select(1, 0), pasteText(QStringLiteral("1\n2\r\n3\r"))})
-                                       << QStringLiteral("a1\r\n2\r\n3\r\n\rb");
+        QTest::newRow("paste LF text")
+            << QStringLiteral("a\rb")
+            << inSequence({select(1, 0), pasteText(QStringLiteral("1\n2\r\n3\r"))})
+            << QStringLiteral("a1\r\n2\r\n3\r\n\rb");
         QTest::newRow("paste a no-break space")
-            << QString() << pasteText(QStringLiteral("\u00A0x\u00A0")) << QStringLiteral("\u00A0x\u00A0");
+            << QString() << pasteText(QStringLiteral("\u00A0x\u00A0"))
+            << QStringLiteral("\u00A0x\u00A0");
     }
 
     void editsAcrossBreaks()
@@ -305,22 +318,87 @@ private Q_SLOTS:
         QCOMPARE(box->text(), edited);
     }
 
+    // Edits at random places, each checked against the same edit on a string: whatever Qt does
+    // to its blocks, every break must keep its kind. (No lone CR here: CR then LF typed apart
+    // reads the same as one CR LF, which a string cannot tell apart.)
+    void editsMatchAStringModel()
+    {
+        const QStringList pieces{QStringLiteral("a"),
+                                 QStringLiteral("bc"),
+                                 QStringLiteral("\r\n"),
+                                 QStringLiteral("\n"),
+                                 QStringLiteral("\u00A0"),
+                                 QStringLiteral("\u2029"),
+                                 QString()};
+        QRandomGenerator random(20240611);
+        const auto boundary = [&random](const QString& text) {
+            const int at = int(random.bounded(text.size() + 1));
+            return at > 0 && at < text.size() && text.mid(at - 1, 2) == u"\r\n" ? at - 1 : at;
+        };
+        QString model = QStringLiteral("start\r\nend\n");
+        // Delete and Backspace take a CR LF as one character.
+        const auto lengthAt = [&model](int from) { return model.mid(from, 2) == u"\r\n" ? 2 : 1; };
+        box->setText(model);
+        for (int step = 0; step < 400; ++step) {
+            const int at = boundary(model);
+            box->setSelStart(at);
+            switch (random.bounded(4)) {
+            case 0: {
+                const int end = boundary(model);
+                const QString text = pieces.at(random.bounded(pieces.size())) +
+                                     pieces.at(random.bounded(pieces.size()));
+                const QString before = model;
+                box->setSelStart(std::min(at, end));
+                box->setSelLength(std::abs(end - at));
+                box->setSelText(text);
+                model.replace(std::min(at, end), std::abs(end - at), text);
+                QCOMPARE(box->selStart(), std::min(at, end) + text.size());
+                if (random.bounded(3) == 0) {
+                    box->undoLastEdit();
+                    QCOMPARE(box->text(), before);
+                    box->undoLastEdit();
+                }
+                break;
+            }
+            case 1:
+                QTest::keyClick(box, Qt::Key_Delete);
+                model.remove(at, lengthAt(at));
+                break;
+            case 2: {
+                QTest::keyClick(box, Qt::Key_Backspace);
+                const int length = at >= 2 ? lengthAt(at - 2) : 1;
+                if (at > 0)
+                    model.remove(at - length, length);
+                break;
+            }
+            default:
+                QTest::keyClick(box, Qt::Key_Return);
+                model.insert(at, QStringLiteral("\r\n"));
+                break;
+            }
+            QCOMPARE(box->text(), model);
+            QCOMPARE(box->textLength(), model.size());
+        }
+    }
+
     void clipboardGetsDesktopLineEnds_data()
     {
+        QTest::addColumn<int>("key");
         QTest::addColumn<int>("modifiers");
         QTest::addColumn<QString>("remaining");
-        QTest::newRow("copy with Ctrl+Insert") << int(Qt::ControlModifier)
+        QTest::newRow("copy with Ctrl+Insert") << int(Qt::Key_Insert) << int(Qt::ControlModifier)
                                                << QStringLiteral("<a\r\nb\nc\rd\u00A0>");
-        QTest::newRow("cut with Shift+Delete") << int(Qt::ShiftModifier) << QStringLiteral("<>");
+        QTest::newRow("cut with Shift+Delete")
+            << int(Qt::Key_Delete) << int(Qt::ShiftModifier) << QStringLiteral("<>");
     }
 
     void clipboardGetsDesktopLineEnds()
     {
+        QFETCH(int, key);
         QFETCH(int, modifiers);
         QFETCH(QString, remaining);
         setUpBox(QStringLiteral("<a\r\nb\nc\rd\u00A0>"), 1);
         box->setSelLength(9);
-        const int key = modifiers == Qt::ControlModifier ? Qt::Key_Insert : Qt::Key_Delete;
         QTest::keyClick(box, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("a\nb\nc\nd\u00A0"));
         QCOMPARE(box->text(), remaining);
@@ -339,12 +417,14 @@ private Q_SLOTS:
             << pasteText(QStringLiteral("12")) << typeText(QStringLiteral("xy z"))
             << QStringLiteral("12abc") << QStringLiteral("12xy zabc");
         QTest::newRow("typing with corrections")
-            << Edit() << inSequence({typeText(QStringLiteral("xy")), pressKey(Qt::Key_Backspace),
-                                     pressKey(Qt::Key_Return), typeText(QStringLiteral("z"))})
+            << Edit()
+            << inSequence({typeText(QStringLiteral("xy")), pressKey(Qt::Key_Backspace),
+                           pressKey(Qt::Key_Return), typeText(QStringLiteral("z"))})
             << QStringLiteral("abc") << QStringLiteral("x\r\nzabc");
         QTest::newRow("typing after the caret moved")
-            << typeText(QStringLiteral("12")) << inSequence({moveAway, typeText(QStringLiteral("3"))})
-            << QStringLiteral("12abc") << QStringLiteral("312abc");
+            << typeText(QStringLiteral("12"))
+            << inSequence({moveAway, typeText(QStringLiteral("3"))}) << QStringLiteral("12abc")
+            << QStringLiteral("312abc");
         QTest::newRow("typing over a selection")
             << Edit() << inSequence({select(1, 1), typeText(QStringLiteral("XY"))})
             << QStringLiteral("abc") << QStringLiteral("aXYc");
@@ -358,11 +438,12 @@ private Q_SLOTS:
             << setSelText(QStringLiteral("s")) << typeText(QStringLiteral("12"))
             << QStringLiteral("sabc") << QStringLiteral("s12abc");
         QTest::newRow("a cut") << typeText(QStringLiteral("12"))
-                               << inSequence({select(0, 3), pressKey(Qt::Key_Delete, Qt::ShiftModifier)})
+                               << inSequence(
+                                      {select(0, 3), pressKey(Qt::Key_Delete, Qt::ShiftModifier)})
                                << QStringLiteral("12abc") << QStringLiteral("bc");
-        QTest::newRow("a clear with Delete")
-            << typeText(QStringLiteral("12")) << inSequence({select(1, 2), pressKey(Qt::Key_Delete)})
-            << QStringLiteral("12abc") << QStringLiteral("1bc");
+        QTest::newRow("a clear with Delete") << typeText(QStringLiteral("12"))
+                                             << inSequence({select(1, 2), pressKey(Qt::Key_Delete)})
+                                             << QStringLiteral("12abc") << QStringLiteral("1bc");
         QTest::newRow("input method text after typing")
             << typeText(QStringLiteral("12")) << commitInput(QStringLiteral("中文"))
             << QStringLiteral("12abc") << QStringLiteral("12中文abc");
@@ -406,7 +487,8 @@ private Q_SLOTS:
         QTest::keyClicks(box, QStringLiteral("1"));
         QTest::keyClick(box, Qt::Key_End);
         QTest::keyClicks(box, QStringLiteral("2"));
-        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), box->mapToGlobal(QPoint(5, 5)));
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                box->mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(box->viewport(), &event);
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         QVERIFY(menu);
@@ -430,15 +512,22 @@ private Q_SLOTS:
         QTest::newRow("Enter") << pressKey(Qt::Key_Return) << 1;
         QTest::newRow("Delete") << pressKey(Qt::Key_Delete) << 1;
         QTest::newRow("paste") << pasteText(QStringLiteral("p\nq\nr")) << 1;
-        QTest::newRow("setText") << Edit([](TextBox& target) { target.setText(QStringLiteral("new")); }) << 1;
+        QTest::newRow("setText") << Edit([](TextBox& target) {
+            target.setText(QStringLiteral("new"));
+        }) << 1;
         QTest::newRow("setText to the same text")
             << Edit([](TextBox& target) { target.setText(target.text()); }) << 1;
         QTest::newRow("setSelText") << setSelText(QStringLiteral("s\nt")) << 1;
         QTest::newRow("undo") << Edit([](TextBox& target) { target.undoLastEdit(); }) << 1;
         QTest::newRow("input method text") << commitInput(QStringLiteral("中")) << 1;
+        QTest::newRow("input method composition") << Edit([](TextBox& target) {
+            QInputMethodEvent composing(QStringLiteral("zhong"), {});
+            QApplication::sendEvent(&target, &composing);
+        }) << 0;
         QTest::newRow("caret moves") << inSequence({pressKey(Qt::Key_End), select(1, 2)}) << 0;
         QTest::newRow("Delete at the end")
-            << inSequence({pressKey(Qt::Key_End, Qt::ControlModifier), pressKey(Qt::Key_Delete)}) << 0;
+            << inSequence({pressKey(Qt::Key_End, Qt::ControlModifier), pressKey(Qt::Key_Delete)})
+            << 0;
         QTest::newRow("formatting") << Edit([](TextBox& target) {
             target.setFontBold(true);
             target.setFontSize(14);
@@ -457,16 +546,6 @@ private Q_SLOTS:
         QCOMPARE(spy.count(), changes);
     }
 
-    void preeditChangesNothing()
-    {
-        setUpBox(QStringLiteral("ab"), 1);
-        QSignalSpy spy(box, &TextBox::change);
-        QInputMethodEvent preedit(QStringLiteral("zhong"), {});
-        QApplication::sendEvent(box, &preedit);
-        QCOMPARE(box->text(), QStringLiteral("ab"));
-        QCOMPARE(spy.count(), 0);
-    }
-
     // Qt's own bindings for these keys (X11's Ctrl+D, Ctrl+E, Ctrl+K; Ctrl with a keypad digit;
     // Ctrl+Z, Ctrl+Y, Ctrl+Backspace) would change the text or move the caret in a plain
     // QPlainTextEdit. The offscreen platform has Qt's Windows bindings, so the three X11 rows only
@@ -478,10 +557,12 @@ private Q_SLOTS:
         QTest::newRow("Ctrl+D") << int(Qt::Key_D) << int(Qt::ControlModifier);
         QTest::newRow("Ctrl+E") << int(Qt::Key_E) << int(Qt::ControlModifier);
         QTest::newRow("Ctrl+K") << int(Qt::Key_K) << int(Qt::ControlModifier);
-        QTest::newRow("Ctrl+keypad 3") << int(Qt::Key_3) << int(Qt::ControlModifier | Qt::KeypadModifier);
+        QTest::newRow("Ctrl+keypad 3")
+            << int(Qt::Key_3) << int(Qt::ControlModifier | Qt::KeypadModifier);
         QTest::newRow("Ctrl+Z") << int(Qt::Key_Z) << int(Qt::ControlModifier);
         QTest::newRow("Ctrl+Y") << int(Qt::Key_Y) << int(Qt::ControlModifier);
-        QTest::newRow("Ctrl+Shift+Z") << int(Qt::Key_Z) << int(Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::newRow("Ctrl+Shift+Z")
+            << int(Qt::Key_Z) << int(Qt::ControlModifier | Qt::ShiftModifier);
         QTest::newRow("Ctrl+B") << int(Qt::Key_B) << int(Qt::ControlModifier);
         QTest::newRow("Ctrl+Backspace") << int(Qt::Key_Backspace) << int(Qt::ControlModifier);
         QTest::newRow("Ctrl+Delete") << int(Qt::Key_Delete) << int(Qt::ControlModifier);
@@ -513,9 +594,11 @@ private Q_SLOTS:
         const int shift = int(Qt::ShiftModifier);
         const int keypad = int(Qt::KeypadModifier);
         QTest::newRow("Ctrl+Shift+comma") << int(Qt::Key_Less) << (ctrl | shift) << 0 << 188 << 3;
-        QTest::newRow("Ctrl+Shift+comma, native") << int(Qt::Key_Less) << (ctrl | shift) << 59 << 188 << 3;
+        QTest::newRow("Ctrl+Shift+comma, native")
+            << int(Qt::Key_Less) << (ctrl | shift) << 59 << 188 << 3;
         QTest::newRow("Shift+full stop") << int(Qt::Key_Greater) << shift << 0 << 190 << 1;
-        QTest::newRow("full stop key, other layout") << int(Qt::Key_Colon) << shift << 60 << 190 << 1;
+        QTest::newRow("full stop key, other layout")
+            << int(Qt::Key_Colon) << shift << 60 << 190 << 1;
         QTest::newRow("Shift+1, native") << int(Qt::Key_Exclam) << shift << 10 << 49 << 1;
         QTest::newRow("Ctrl+keypad 3") << int(Qt::Key_3) << (ctrl | keypad) << 0 << 99 << 2;
         QTest::newRow("digit 3") << int(Qt::Key_3) << 0 << 0 << 51 << 0;
@@ -615,8 +698,8 @@ private Q_SLOTS:
         QFETCH(int, code);
         QFETCH(int, shift);
         QSignalSpy spy(box, &TextBox::mouseUp);
-        QTest::mouseClick(box->viewport(), Qt::MouseButton(button), Qt::KeyboardModifiers(modifiers),
-                          QPoint(30, 10));
+        QTest::mouseClick(box->viewport(), Qt::MouseButton(button),
+                          Qt::KeyboardModifiers(modifiers), QPoint(30, 10));
         QCOMPARE(spy.count(), 1);
         QCOMPARE(spy.at(0), QVariantList({code, shift, platform::pixelsToTwips(30),
                                           platform::pixelsToTwips(10)}));
@@ -628,12 +711,14 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("urls");
         QTest::addColumn<QStringList>("paths");
         QTest::newRow("plain text") << QStringLiteral("dropped") << QStringList() << QStringList();
-        QTest::newRow("a web address") << QString() << QStringList{QStringLiteral("https://example.com/a.txt")}
-                                       << QStringList();
+        QTest::newRow("a web address")
+            << QString() << QStringList{QStringLiteral("https://example.com/a.txt")}
+            << QStringList();
         QTest::newRow("files") << QStringLiteral("file:///tmp/a.txt\nfile:///tmp/b c.txt")
                                << QStringList{QStringLiteral("file:///tmp/a.txt"),
                                               QStringLiteral("file:///tmp/b%20c.txt")}
-                               << QStringList{QStringLiteral("/tmp/a.txt"), QStringLiteral("/tmp/b c.txt")};
+                               << QStringList{QStringLiteral("/tmp/a.txt"),
+                                              QStringLiteral("/tmp/b c.txt")};
     }
 
     void drops()
@@ -688,21 +773,23 @@ private Q_SLOTS:
         QCOMPARE(box->displayedLineCount(), lines);
     }
 
-    // The count must match Qt's own layout of a shown line, and count lines never shown too.
-    void displayedLineCountOfWrappedLines()
+    // Qt's own layout of every block, shown or not, at a range of widths: any difference in the
+    // width, font or options the count uses changes the wrapping at some of them.
+    void displayedLineCountMatchesQtLayout()
     {
-        const QString longLine = QStringLiteral("墨舟 wraps long lines at the edge of the box. ").repeated(8);
-        box->setText(longLine);
-        QCoreApplication::processEvents();
-        const QTextBlock first = box->document()->firstBlock();
-        QVERIFY(first.layout()->lineCount() > 1);
-        const int perLine = first.layout()->lineCount();
-        QCOMPARE(box->displayedLineCount(), perLine);
-
-        QStringList lines(300, longLine);
-        box->setText(lines.join(QStringLiteral("\r\n")));
-        QCoreApplication::processEvents();
-        QCOMPARE(box->displayedLineCount(), 300 * perLine);
+        const QString longLine =
+            QStringLiteral("墨舟 wraps long lines at the edge of the box. ").repeated(6);
+        box->setText(QStringList(40, longLine).join(QStringLiteral("\r\n")) +
+                     QStringLiteral("\nshort\rlines\r\n"));
+        for (int width = 150; width <= 450; width += 10) {
+            box->resize(width, 300);
+            const int counted = box->displayedLineCount();
+            const int laidOut = linesQtLaysOut(*box);
+            QVERIFY2(
+                counted == laidOut && counted > 40 * 2,
+                qPrintable(
+                    QStringLiteral("width %1: %2, Qt %3").arg(width).arg(counted).arg(laidOut)));
+        }
     }
 
     // Many themes draw an unfocused selection in a faint colour or none; the box keeps the
@@ -758,7 +845,8 @@ private Q_SLOTS:
         QCOMPARE(box->font().family(), platform::substituteFamily(QStringLiteral("Fixedsys")));
         QCOMPARE(box->fontSize(), 12.5f);
         QCOMPARE(box->font().pointSizeF(), 12.5);
-        QVERIFY(box->fontBold() && box->fontItalic() && box->fontUnderline() && box->fontStrikethru());
+        QVERIFY(box->fontBold() && box->fontItalic() && box->fontUnderline() &&
+                box->fontStrikethru());
         QCOMPARE(box->document()->defaultFont(), box->font());
     }
 
