@@ -1,6 +1,7 @@
 // Prints the median time to load (read and decode) and to save (encode and write) a 65,535-byte
-// GBK document, next to a bare write with no fsync for scale. The files go in a temporary folder under the folder given as the first
-// argument (the current folder by default), since the figures depend on the file system.
+// GBK document, next to a bare write with no fsync for scale. The files go in a temporary folder
+// under the folder given as the first argument (the current folder by default), since the figures
+// depend on the file system.
 #include "document/FileIo.h"
 #include "platform/AnsiCodec.h"
 
@@ -43,7 +44,8 @@ void bareWrite(const QByteArray& path, const QByteArray& bytes)
 // A document of Chinese and Latin text with CR LF line ends, exactly documentSize bytes.
 QByteArray gbkDocument()
 {
-    const QByteArray line = platform::textToAnsi(QStringLiteral("墨舟编辑器 QUILLPAD 一行中文和 Latin text.\r\n"));
+    const QByteArray line =
+        platform::textToAnsi(QStringLiteral("墨舟编辑器 QUILLPAD 一行中文和 Latin text.\r\n"));
     QByteArray bytes;
     while (bytes.size() + line.size() <= documentSize)
         bytes += line;
@@ -69,7 +71,8 @@ int main(int argc, char** argv)
     const QString linked = folder.filePath("linked.txt");
     const QByteArray bytes = gbkDocument();
     const QString text = platform::ansiToText(bytes);
-    if (document::writeWholeFile(file, bytes) != 0 || document::writeWholeFile(linked, bytes) != 0 ||
+    if (document::writeWholeFile(file, bytes) != 0 ||
+        document::writeWholeFile(linked, bytes) != 0 ||
         ::link(QFile::encodeName(linked).constData(),
                QFile::encodeName(folder.filePath("second-name.txt")).constData()) != 0) {
         std::perror("setting up");

@@ -41,7 +41,8 @@ bool prepareDisplay()
 // Qt's own dialogs and buttons speak Chinese whatever the user's locale.
 void installChineseTranslations(QTranslator& translator)
 {
-    if (translator.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (translator.load(QStringLiteral("qtbase_zh_CN"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&translator);
 }
 

@@ -33,11 +33,11 @@ namespace {
 QStringList imageListPictures()
 {
     const char* const names[] = {
-        "01-new",        "02-undo",         "03-open",        "04-save",   "05-find",
-        "06-cut",        "07-copy",         "08-paste",       "09-clear",  "10-bold",
-        "11-italic",     "12-underline",    "13-strike",      "14-align-left",
-        "15-align-center", "16-align-right", "17-palette",    "18-picture", "19-window",
-        "20-printer",    "21-ontop",        "22-help",
+        "01-new",         "02-undo",      "03-open",    "04-save",       "05-find",
+        "06-cut",         "07-copy",      "08-paste",   "09-clear",      "10-bold",
+        "11-italic",      "12-underline", "13-strike",  "14-align-left", "15-align-center",
+        "16-align-right", "17-palette",   "18-picture", "19-window",     "20-printer",
+        "21-ontop",       "22-help",
     };
     QStringList paths;
     for (const char* name : names)
@@ -51,19 +51,19 @@ QList<platform::ButtonDesign> toolbarDesign()
     using platform::TbrDefault;
     using platform::TbrSeparator;
     return {
-        {TbrDefault, 1},  {TbrDefault, 3},  {TbrDefault, 4},  {TbrSeparator, 0}, {TbrDefault, 5},
-        {TbrDefault, 6},  {TbrDefault, 7},  {TbrDefault, 8},  {TbrDefault, 9},   {TbrDefault, 2},
-        {TbrSeparator, 0}, {TbrDefault, 10}, {TbrDefault, 11}, {TbrDefault, 12}, {TbrDefault, 13},
-        {TbrSeparator, 0}, {TbrDefault, 14}, {TbrDefault, 15}, {TbrDefault, 16}, {TbrSeparator, 0},
-        {TbrDefault, 17}, {TbrDefault, 21}, {TbrDefault, 22},
+        {TbrDefault, 1},   {TbrDefault, 3},  {TbrDefault, 4},  {TbrSeparator, 0}, {TbrDefault, 5},
+        {TbrDefault, 6},   {TbrDefault, 7},  {TbrDefault, 8},  {TbrDefault, 9},   {TbrDefault, 2},
+        {TbrSeparator, 0}, {TbrDefault, 10}, {TbrDefault, 11}, {TbrDefault, 12},  {TbrDefault, 13},
+        {TbrSeparator, 0}, {TbrDefault, 14}, {TbrDefault, 15}, {TbrDefault, 16},  {TbrSeparator, 0},
+        {TbrDefault, 17},  {TbrDefault, 21}, {TbrDefault, 22},
     };
 }
 
 // Tooltips of buttons 1 to 23; separators have none.
 const char16_t* const ToolTips[] = {
-    u"新建", u"打开", u"保存",   u"",       u"查找",   u"剪切",     u"复制",     u"粘贴",
-    u"清除", u"撤消", u"",       u"粗体",   u"斜体",   u"下划线",   u"删除线",   u"",
-    u"左对齐", u"居中对齐", u"右对齐", u"", u"字体和颜色", u"前端显示", u"帮助",
+    u"新建",   u"打开",     u"保存",   u"",     u"查找",       u"剪切",     u"复制",   u"粘贴",
+    u"清除",   u"撤消",     u"",       u"粗体", u"斜体",       u"下划线",   u"删除线", u"",
+    u"左对齐", u"居中对齐", u"右对齐", u"",     u"字体和颜色", u"前端显示", u"帮助",
 };
 
 // Ctrl+Alt+A as a window hot key: the A key's virtual key with Ctrl (2) and Alt (4).
@@ -76,8 +76,18 @@ enum Button { FindButton = 5, CutButton, CopyButton, PasteButton, ClearButton };
 
 // Virtual keys and the Ctrl and Ctrl+Shift masks of the text box's own keys.
 enum Key {
-    KeyB = 66, KeyD = 68, KeyE = 69, KeyI = 73, KeyL = 76, KeyR = 82, KeyU = 85,
-    KeyNumpad0 = 96, KeyNumpad9 = 105, KeyF5 = 116, KeyComma = 188, KeyFullStop = 190,
+    KeyB = 66,
+    KeyD = 68,
+    KeyE = 69,
+    KeyI = 73,
+    KeyL = 76,
+    KeyR = 82,
+    KeyU = 85,
+    KeyNumpad0 = 96,
+    KeyNumpad9 = 105,
+    KeyF5 = 116,
+    KeyComma = 188,
+    KeyFullStop = 190,
 };
 constexpr int CtrlMask = platform::ShiftMaskCtrl;
 constexpr int CtrlShiftMask = platform::ShiftMaskCtrl | platform::ShiftMaskShift;
@@ -93,8 +103,7 @@ constexpr float LargestFontSize = 1024;
 
 } // namespace
 
-Form1::Form1()
-    : ImageList1(imageListPictures())
+Form1::Form1() : ImageList1(imageListPictures())
 {
     setCaption(QStringLiteral("QUILLPAD"));
     setSize(9090, 6195);
@@ -147,14 +156,19 @@ void Form1::createMenus()
 void Form1::createFileMenu()
 {
     mnuFile = menuBar()->addMenu(QStringLiteral("文件(&F)"));
-    mnuNew = new MenuItem(mnuFile, QStringLiteral("新建(&N)"), QKeySequence(QStringLiteral("Ctrl+N")));
-    mnuOpen = new MenuItem(mnuFile, QStringLiteral("打开(&O)..."), QKeySequence(QStringLiteral("Ctrl+O")));
-    mnuSave = new MenuItem(mnuFile, QStringLiteral("保存(&S)"), QKeySequence(QStringLiteral("Ctrl+S")));
+    mnuNew =
+        new MenuItem(mnuFile, QStringLiteral("新建(&N)"), QKeySequence(QStringLiteral("Ctrl+N")));
+    mnuOpen = new MenuItem(mnuFile, QStringLiteral("打开(&O)..."),
+                           QKeySequence(QStringLiteral("Ctrl+O")));
+    mnuSave =
+        new MenuItem(mnuFile, QStringLiteral("保存(&S)"), QKeySequence(QStringLiteral("Ctrl+S")));
     mnuSaveAs = new MenuItem(mnuFile, QStringLiteral("另存为(&A)..."));
     platform::addSeparator(mnuFile);
-    mnuPrint = new MenuItem(mnuFile, QStringLiteral("打印(&P)..."), QKeySequence(QStringLiteral("Ctrl+P")));
+    mnuPrint = new MenuItem(mnuFile, QStringLiteral("打印(&P)..."),
+                            QKeySequence(QStringLiteral("Ctrl+P")));
     platform::addSeparator(mnuFile);
-    mnuRecent = std::make_unique<platform::MenuControlArray>(mnuFile, QStringLiteral("最近的文档(&R)"));
+    mnuRecent =
+        std::make_unique<platform::MenuControlArray>(mnuFile, QStringLiteral("最近的文档(&R)"));
     mnuRecent->item(0)->setVisible(false);
     mnuSptRec = platform::addSeparator(mnuFile);
     mnuSptRec->setVisible(false);
@@ -165,15 +179,22 @@ void Form1::createFileMenu()
 void Form1::createEditMenu()
 {
     mnuEdit = menuBar()->addMenu(QStringLiteral("编辑(&E)"));
-    mnuFind = new MenuItem(mnuEdit, QStringLiteral("查找(&F)..."), QKeySequence(QStringLiteral("Ctrl+F")));
+    mnuFind = new MenuItem(mnuEdit, QStringLiteral("查找(&F)..."),
+                           QKeySequence(QStringLiteral("Ctrl+F")));
     platform::addSeparator(mnuEdit);
-    mnuRollBack = new MenuItem(mnuEdit, QStringLiteral("撤消(&Z)"), QKeySequence(QStringLiteral("Ctrl+Z")));
-    mnuCut = new MenuItem(mnuEdit, QStringLiteral("剪切(&X)"), QKeySequence(QStringLiteral("Ctrl+X")));
-    mnuCopy = new MenuItem(mnuEdit, QStringLiteral("复制(&C)"), QKeySequence(QStringLiteral("Ctrl+C")));
-    mnuPaste = new MenuItem(mnuEdit, QStringLiteral("粘贴(&P)"), QKeySequence(QStringLiteral("Ctrl+V")));
+    mnuRollBack =
+        new MenuItem(mnuEdit, QStringLiteral("撤消(&Z)"), QKeySequence(QStringLiteral("Ctrl+Z")));
+    mnuCut =
+        new MenuItem(mnuEdit, QStringLiteral("剪切(&X)"), QKeySequence(QStringLiteral("Ctrl+X")));
+    mnuCopy =
+        new MenuItem(mnuEdit, QStringLiteral("复制(&C)"), QKeySequence(QStringLiteral("Ctrl+C")));
+    mnuPaste =
+        new MenuItem(mnuEdit, QStringLiteral("粘贴(&P)"), QKeySequence(QStringLiteral("Ctrl+V")));
     platform::addSeparator(mnuEdit);
-    mnuClear = new MenuItem(mnuEdit, QStringLiteral("清除(&D)"), QKeySequence(QStringLiteral("Del")));
-    mnuSelectAll = new MenuItem(mnuEdit, QStringLiteral("全选(&A)"), QKeySequence(QStringLiteral("Ctrl+A")));
+    mnuClear =
+        new MenuItem(mnuEdit, QStringLiteral("清除(&D)"), QKeySequence(QStringLiteral("Del")));
+    mnuSelectAll =
+        new MenuItem(mnuEdit, QStringLiteral("全选(&A)"), QKeySequence(QStringLiteral("Ctrl+A")));
 }
 
 void Form1::createViewAndInsertMenus()
@@ -217,11 +238,13 @@ void Form1::createSettingsToolsAndHelpMenus()
         item->setCheckedMark(false);
 
     mnuTools = menuBar()->addMenu(QStringLiteral("工具(&T)"));
-    mnuCountWord = new MenuItem(mnuTools, QStringLiteral("字数统计(&C)"), QKeySequence(QStringLiteral("Ctrl+T")));
+    mnuCountWord = new MenuItem(mnuTools, QStringLiteral("字数统计(&C)"),
+                                QKeySequence(QStringLiteral("Ctrl+T")));
     mnuConvert = new MenuItem(mnuTools, QStringLiteral("大小写转换(&F)"));
 
     mnuHelp = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
-    mnuHelpTheme = new MenuItem(mnuHelp, QStringLiteral("使用说明(&E)..."), QKeySequence(Qt::Key_F1));
+    mnuHelpTheme =
+        new MenuItem(mnuHelp, QStringLiteral("使用说明(&E)..."), QKeySequence(Qt::Key_F1));
     mnuAboutNote = new MenuItem(mnuHelp, QStringLiteral("关于(&A)"));
 }
 
@@ -271,10 +294,12 @@ void Form1::load()
     skipOnError([&] { HookTextBox(*this); });
     skipOnError([&] { UpdatePasteButton(*this); });
     skipOnError([&] {
-        if (platform::testSkippingErrors([&] { return hasMaximizeSwitch(platform::host().commandLine()); }))
+        if (platform::testSkippingErrors(
+                [&] { return hasMaximizeSwitch(platform::host().commandLine()); }))
             setWindowStateValue(platform::VbMaximized);
     });
-    skipOnError([&] { path = absoluteCommandLinePath(ParseCommandLine(platform::host().commandLine())); });
+    skipOnError(
+        [&] { path = absoluteCommandLinePath(ParseCommandLine(platform::host().commandLine())); });
     skipOnError([&] { show(); });
     skipOnError([&] { Text1->setFocus(); });
     skipOnError([&] { openCommandLineDocument(path); });
@@ -351,7 +376,8 @@ void Form1::mnuToolbar_Click()
                                platform::controlHeight(Text1));
     } else {
         Toolbar1->hide();
-        platform::placeControl(Text1, 0, 0, platform::controlWidth(Text1), platform::controlHeight(Text1));
+        platform::placeControl(Text1, 0, 0, platform::controlWidth(Text1),
+                               platform::controlHeight(Text1));
     }
     LayoutMainWindow(*this);
 }

@@ -28,8 +28,7 @@ QString decodeDocument(QByteArray bytes)
 // The busy pointer for as long as a file is read.
 class BusyPointer {
 public:
-    explicit BusyPointer(platform::Form& form)
-        : m_form(form)
+    explicit BusyPointer(platform::Form& form) : m_form(form)
     {
         m_form.setMousePointer(platform::VbHourglass);
     }
@@ -72,8 +71,9 @@ bool LoadDocument(const QString& path)
         read = readWholeFile(path, MaxDocumentBytes);
     }
     if (read.status != ReadStatus::Ok) {
-        const QString message = read.status == ReadStatus::TooLarge ? QStringLiteral("文件大小已超过64K")
-                                                                    : describeError(read.error);
+        const QString message = read.status == ReadStatus::TooLarge
+                                    ? QStringLiteral("文件大小已超过64K")
+                                    : describeError(read.error);
         platform::msgBox(message, platform::MbIconExclamation);
         return false;
     }
@@ -84,8 +84,9 @@ bool LoadDocument(const QString& path)
 
 bool OpenDocument()
 {
-    const platform::FileDialogAnswer answer = platform::host().fileDialog(
-        {platform::FileDialogRequest::Open, QStringLiteral("打开文件"), documentFilters(), LastDialogFile});
+    const platform::FileDialogAnswer answer =
+        platform::host().fileDialog({platform::FileDialogRequest::Open, QStringLiteral("打开文件"),
+                                     documentFilters(), LastDialogFile});
     if (!answer.accepted)
         return false;
     const QString path = TrimDialogPath(answer.path);

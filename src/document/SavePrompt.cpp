@@ -19,9 +19,9 @@ int TipSave()
 {
     if (CurrentTitle.isEmpty())
         CurrentTitle = NewDocumentName;
-    const int answer =
-        platform::msgBox(QStringLiteral("文件 ") + CurrentTitle + QStringLiteral(" 已发生改变，要存盘吗？"),
-                         platform::MbYesNoCancel | platform::MbIconExclamation);
+    const int answer = platform::msgBox(QStringLiteral("文件 ") + CurrentTitle +
+                                            QStringLiteral(" 已发生改变，要存盘吗？"),
+                                        platform::MbYesNoCancel | platform::MbIconExclamation);
     if (answer == platform::IdYes) {
         PromptSaveOk = SaveDocument();
         return platform::IdYes;

@@ -34,7 +34,9 @@ QString askForPath(const QString& title)
 
 QString withTextExtension(const QString& path)
 {
-    return path.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive) ? path : path + QStringLiteral(".txt");
+    return path.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive)
+               ? path
+               : path + QStringLiteral(".txt");
 }
 
 bool WriteDocument(const QString& path)

@@ -14,13 +14,13 @@ QColor resolveColor(std::uint32_t value, const QPalette& palette)
 
     // The system colour indices of the original desktop, mapped to the nearest palette role.
     switch (value & 0xFF) {
-    case 1: // desktop
-    case 2: // active caption
+    case 1:  // desktop
+    case 2:  // active caption
     case 13: // highlight
         return palette.color(QPalette::Highlight);
     case 14: // highlighted text
         return palette.color(QPalette::HighlightedText);
-    case 4: // menu
+    case 4:  // menu
     case 15: // button face
         return palette.color(QPalette::Button);
     case 5: // window

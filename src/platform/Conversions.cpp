@@ -56,7 +56,8 @@ double val(const QString& text)
         }
     }
     // A dangling exponent or sign adds nothing to the value.
-    while (!number.empty() && (number.back() == 'e' || number.back() == '+' || number.back() == '-'))
+    while (!number.empty() &&
+           (number.back() == 'e' || number.back() == '+' || number.back() == '-'))
         number.pop_back();
     if (!digits)
         return 0.0;

@@ -12,9 +12,7 @@
 namespace platform {
 
 Form::Form(QWidget* parent)
-    : QWidget(parent, Qt::Window)
-    , m_menuBar(new QMenuBar(this))
-    , m_client(new QWidget(this))
+    : QWidget(parent, Qt::Window), m_menuBar(new QMenuBar(this)), m_client(new QWidget(this))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -196,8 +194,8 @@ void Form::closeEvent(QCloseEvent* event)
 
 void placeControl(QWidget* control, double left, double top, double width, double height)
 {
-    control->setGeometry(twipsToPixels(left), twipsToPixels(top),
-                         std::max(0, twipsToPixels(width)), std::max(0, twipsToPixels(height)));
+    control->setGeometry(twipsToPixels(left), twipsToPixels(top), std::max(0, twipsToPixels(width)),
+                         std::max(0, twipsToPixels(height)));
 }
 
 double controlLeft(const QWidget* control)

@@ -79,6 +79,7 @@ Host& host();
 void setHost(Host* host);
 
 // The run time's message box: the title defaults to the program's name.
-int msgBox(const QString& text, int style = MbOk, const QString& title = QStringLiteral("QUILLPAD"));
+int msgBox(const QString& text, int style = MbOk,
+           const QString& title = QStringLiteral("QUILLPAD"));
 
 } // namespace platform

@@ -3,8 +3,7 @@
 namespace platform {
 
 ImageList::ImageList(QStringList resourcePaths)
-    : m_paths(std::move(resourcePaths))
-    , m_icons(m_paths.size())
+    : m_paths(std::move(resourcePaths)), m_icons(m_paths.size())
 {
 }
 

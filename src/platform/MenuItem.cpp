@@ -36,8 +36,7 @@ QAction* addSeparator(QMenu* menu)
     return menu->addSeparator();
 }
 
-MenuControlArray::MenuControlArray(QMenu* menu, const QString& caption)
-    : m_menu(menu)
+MenuControlArray::MenuControlArray(QMenu* menu, const QString& caption) : m_menu(menu)
 {
     auto* first = new MenuItem(menu, caption);
     connectElement(first);

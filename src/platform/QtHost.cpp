@@ -13,10 +13,7 @@
 
 namespace platform {
 
-QtHost::QtHost(const QStringList& arguments)
-    : m_commandLine(arguments.mid(1).join(u' '))
-{
-}
+QtHost::QtHost(const QStringList& arguments) : m_commandLine(arguments.mid(1).join(u' ')) {}
 
 int QtHost::messageBox(const QString& text, int style, const QString& title)
 {
@@ -31,11 +28,12 @@ FileDialogAnswer QtHost::fileDialog(const FileDialogRequest& request)
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setNameFilters(request.filters);
     // "*.*" names every file, as it did where these filters come from; Qt would want a dot.
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
-        auto* model = dialog.findChild<QFileSystemModel*>();
-        if (model && filter.endsWith(QStringLiteral("(*.*)")))
-            model->setNameFilters({QStringLiteral("*")});
-    });
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog](const QString& filter) {
+                         auto* model = dialog.findChild<QFileSystemModel*>();
+                         if (model && filter.endsWith(QStringLiteral("(*.*)")))
+                             model->setNameFilters({QStringLiteral("*")});
+                     });
     if (!request.initialPath.isEmpty())
         dialog.setDirectory(QFileInfo(request.initialPath).absolutePath());
     if (request.kind == FileDialogRequest::Save) {

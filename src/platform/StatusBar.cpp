@@ -16,11 +16,7 @@ namespace {
 constexpr double BarHeightTwips = 300;
 } // namespace
 
-StatusPanel::StatusPanel(StatusBar* bar, QLabel* label)
-    : m_bar(bar)
-    , m_label(label)
-{
-}
+StatusPanel::StatusPanel(StatusBar* bar, QLabel* label) : m_bar(bar), m_label(label) {}
 
 QString StatusPanel::text() const
 {
@@ -76,9 +72,7 @@ void StatusPanel::showCapsLock()
     m_label->setEnabled(on.value_or(false));
 }
 
-StatusBar::StatusBar(QWidget* parent)
-    : QWidget(parent)
-    , m_layout(new QHBoxLayout(this))
+StatusBar::StatusBar(QWidget* parent) : QWidget(parent), m_layout(new QHBoxLayout(this))
 {
     m_layout->setContentsMargins(0, 2, 0, 0);
     m_layout->setSpacing(2);

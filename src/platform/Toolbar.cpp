@@ -8,9 +8,7 @@
 namespace platform {
 
 ToolbarButton::ToolbarButton(int index, int style, QToolButton* widget)
-    : m_index(index)
-    , m_style(style)
-    , m_widget(widget)
+    : m_index(index), m_style(style), m_widget(widget)
 {
     if (m_widget)
         m_widget->setCheckable(style == TbrCheck);
@@ -75,7 +73,8 @@ Toolbar::Toolbar(const ImageList& images, const QList<ButtonDesign>& design, QWi
             widget->setFocusPolicy(Qt::NoFocus);
             widget->setIcon(images.picture(spec.image));
             addWidget(widget);
-            connect(widget, &QToolButton::clicked, this, [this, index] { Q_EMIT buttonClick(index); });
+            connect(widget, &QToolButton::clicked, this,
+                    [this, index] { Q_EMIT buttonClick(index); });
         }
         m_buttons.append(ToolbarButton(index, spec.style, widget));
         ++index;

@@ -31,7 +31,8 @@ unsigned keycodeOf(xcb_connection_t* connection, unsigned keysym)
     const int first = setup->min_keycode;
     const int count = setup->max_keycode - setup->min_keycode + 1;
     auto cookie = xcb_get_keyboard_mapping(connection, xcb_keycode_t(first), uint8_t(count));
-    xcb_get_keyboard_mapping_reply_t* reply = xcb_get_keyboard_mapping_reply(connection, cookie, nullptr);
+    xcb_get_keyboard_mapping_reply_t* reply =
+        xcb_get_keyboard_mapping_reply(connection, cookie, nullptr);
     if (!reply)
         return 0;
     const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(reply);
@@ -75,16 +76,15 @@ std::optional<bool> capsLockOn()
     return on;
 }
 
-GlobalHotKey::GlobalHotKey(QWidget* window, int hotKey)
-    : QObject(window)
-    , m_window(window)
+GlobalHotKey::GlobalHotKey(QWidget* window, int hotKey) : QObject(window), m_window(window)
 {
     xcb_connection_t* connection = x11Connection();
     const int virtualKey = hotKey & 0xFF;
     const int flags = (hotKey >> 8) & 0xFF;
     // Virtual keys of letters and digits are their upper-case characters; X names the
     // unshifted key, the lower-case letter.
-    const bool letterOrDigit = (virtualKey >= 'A' && virtualKey <= 'Z') || (virtualKey >= '0' && virtualKey <= '9');
+    const bool letterOrDigit =
+        (virtualKey >= 'A' && virtualKey <= 'Z') || (virtualKey >= '0' && virtualKey <= '9');
     if (!connection || !letterOrDigit)
         return;
     m_keycode = keycodeOf(connection, unsigned(std::tolower(virtualKey)));
@@ -129,7 +129,8 @@ bool GlobalHotKey::nativeEventFilter(const QByteArray& eventType, void* message,
     if ((event->response_type & 0x7F) != XCB_KEY_PRESS)
         return false;
     auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
-    const unsigned modifiers = key->state & (XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1);
+    const unsigned modifiers =
+        key->state & (XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1);
     if (key->detail != m_keycode || modifiers != m_modifiers)
         return false;
     activate(key->time);

@@ -9,8 +9,7 @@
 
 namespace testing {
 
-SmallFileSystem::SmallFileSystem(const QString& folder)
-    : m_folder(folder)
+SmallFileSystem::SmallFileSystem(const QString& folder) : m_folder(folder)
 {
     const QByteArray target = QFile::encodeName(folder);
     if (::geteuid() == 0 && QDir().mkpath(folder) &&
@@ -36,8 +35,8 @@ void SmallFileSystem::fill() const
 
 bool SmallFileSystem::remountReadOnly() const
 {
-    return mounted() && ::mount("tmpfs", m_target.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY,
-                                "size=64k") == 0;
+    return mounted() &&
+           ::mount("tmpfs", m_target.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k") == 0;
 }
 
 FileSizeLimit::FileSizeLimit(rlim_t bytes)

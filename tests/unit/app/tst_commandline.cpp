@@ -20,12 +20,14 @@ private Q_SLOTS:
         QTest::newRow("quoted path then switch")
             << "\"/home/kim/My Files/a b.txt\" /K" << true << "/home/kim/My Files/a b.txt";
         QTest::newRow("switch then quoted path") << "/k \"/tmp/a.txt\"" << true << "/tmp/a.txt";
-        QTest::newRow("unquoted path with spaces") << "/tmp/my notes.txt" << false << "/tmp/my notes.txt";
+        QTest::newRow("unquoted path with spaces")
+            << "/tmp/my notes.txt" << false << "/tmp/my notes.txt";
         QTest::newRow("spaces kept without switch") << " /tmp/a.txt " << false << " /tmp/a.txt ";
         QTest::newRow("only spaces") << "   " << false << "   ";
         QTest::newRow("slash k inside a path is no switch")
             << "/home/kim/a.txt" << false << "/home/kim/a.txt";
-        QTest::newRow("path starting with /k is no switch") << "/kits/a.txt" << false << "/kits/a.txt";
+        QTest::newRow("path starting with /k is no switch")
+            << "/kits/a.txt" << false << "/kits/a.txt";
         QTest::newRow("path and switch, slash k in path")
             << "/home/kim/a.txt /K" << true << "/home/kim/a.txt";
         QTest::newRow("three switches leave the third") << "/K /K /K" << true << "/K";
@@ -33,7 +35,8 @@ private Q_SLOTS:
         QTest::newRow("only one quote at each end goes") << "\"\"a\"\"" << false << "\"a\"";
         QTest::newRow("quote inside stays") << "a\"b.txt" << false << "a\"b.txt";
         QTest::newRow("lone quote") << "\"" << false << "";
-        QTest::newRow("switch glued to quote is no switch") << "\"a.txt\"/K" << false << "a.txt\"/K";
+        QTest::newRow("switch glued to quote is no switch")
+            << "\"a.txt\"/K" << false << "a.txt\"/K";
     }
     void parse()
     {
@@ -51,10 +54,13 @@ private Q_SLOTS:
         const QString cwd = QDir::currentPath();
         QTest::newRow("plain name") << "notes.txt" << cwd + "/notes.txt";
         QTest::newRow("dot folder") << "./sub/notes.txt" << cwd + "/sub/notes.txt";
-        QTest::newRow("absolute unchanged") << "/srv/Notes.txt" << "/srv/Notes.txt";
+        QTest::newRow("absolute unchanged") << "/srv/Notes.txt"
+                                            << "/srv/Notes.txt";
         QTest::newRow("letter case kept") << "notes.TXT" << cwd + "/notes.TXT";
-        QTest::newRow("empty stays empty") << "" << "";
-        QTest::newRow("spaces stay spaces") << "  " << "  ";
+        QTest::newRow("empty stays empty") << ""
+                                           << "";
+        QTest::newRow("spaces stay spaces") << "  "
+                                            << "  ";
     }
     void relativePathsBecomeAbsolute()
     {

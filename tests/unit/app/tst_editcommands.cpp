@@ -84,19 +84,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("selLength");
         QTest::addColumn<Clipboard>("clipboard");
-        QTest::addColumn<QString>("buttons");     // 5 find, 6 cut, 7 copy, 8 paste, 9 clear
-        QTest::addColumn<QString>("menu");        // find, cut, copy, paste, clear
+        QTest::addColumn<QString>("buttons");       // 5 find, 6 cut, 7 copy, 8 paste, 9 clear
+        QTest::addColumn<QString>("menu");          // find, cut, copy, paste, clear
         QTest::addColumn<bool>("pasteAfterNotice"); // button 8 after the clipboard's notice
-        QTest::newRow("empty, cleared") << "" << 0 << Clipboard::Cleared << "00000" << "00000" << false;
+        QTest::newRow("empty, cleared") << "" << 0 << Clipboard::Cleared << "00000"
+                                        << "00000" << false;
         QTest::newRow("text, no selection, clipboard text")
-            << "abc" << 0 << Clipboard::Text << "10010" << "10010" << true;
-        QTest::newRow("selection, clipboard text") << "abc" << 2 << Clipboard::Text << "11111" << "11111" << true;
+            << "abc" << 0 << Clipboard::Text << "10010"
+            << "10010" << true;
+        QTest::newRow("selection, clipboard text") << "abc" << 2 << Clipboard::Text << "11111"
+                                                   << "11111" << true;
         QTest::newRow("selection, clipboard with empty text")
-            << "abc" << 1 << Clipboard::EmptyText << "11111" << "11111" << false;
-        QTest::newRow("selection, picture only")
-            << "abc" << 3 << Clipboard::PictureOnly << "11101" << "11101" << false;
+            << "abc" << 1 << Clipboard::EmptyText << "11111"
+            << "11111" << false;
+        QTest::newRow("selection, picture only") << "abc" << 3 << Clipboard::PictureOnly << "11101"
+                                                 << "11101" << false;
         QTest::newRow("selection across a line break")
-            << "a\r\nb" << 3 << Clipboard::Cleared << "11101" << "11101" << false;
+            << "a\r\nb" << 3 << Clipboard::Cleared << "11101"
+            << "11101" << false;
     }
     void commandState()
     {
@@ -180,9 +185,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("after");
-        QTest::newRow("typing a run") << "type" << "abc123";
-        QTest::newRow("paste") << "paste" << "abc粘贴的文字";
-        QTest::newRow("clear") << "clear" << "ab";
+        QTest::newRow("typing a run") << "type"
+                                      << "abc123";
+        QTest::newRow("paste") << "paste"
+                               << "abc粘贴的文字";
+        QTest::newRow("clear") << "clear"
+                               << "ab";
     }
     void undoTakesBackTheLastActionAndUndoAgainRestoresIt()
     {
@@ -304,11 +312,16 @@ private Q_SLOTS:
         QTest::newRow("Ctrl+comma at 3: no change") << int(Qt::Key_Comma) << false << 3.0f << 3.0f;
         QTest::newRow("Ctrl+comma at 4 gives 1") << int(Qt::Key_Comma) << false << 4.0f << 1.0f;
         QTest::newRow("Ctrl+comma at 12") << int(Qt::Key_Comma) << false << 12.0f << 9.0f;
-        QTest::newRow("Ctrl+full stop at 1021 gives 1024") << int(Qt::Key_Period) << false << 1021.0f << 1024.0f;
-        QTest::newRow("Ctrl+full stop at 1022: no change") << int(Qt::Key_Period) << false << 1022.0f << 1022.0f;
-        QTest::newRow("Ctrl+Shift+full stop at 1023 gives 1024") << int(Qt::Key_Greater) << true << 1023.0f << 1024.0f;
-        QTest::newRow("Ctrl+Shift+full stop at 1024: no change") << int(Qt::Key_Greater) << true << 1024.0f << 1024.0f;
-        QTest::newRow("Ctrl+Shift+comma at 1: no change") << int(Qt::Key_Less) << true << 1.0f << 1.0f;
+        QTest::newRow("Ctrl+full stop at 1021 gives 1024")
+            << int(Qt::Key_Period) << false << 1021.0f << 1024.0f;
+        QTest::newRow("Ctrl+full stop at 1022: no change")
+            << int(Qt::Key_Period) << false << 1022.0f << 1022.0f;
+        QTest::newRow("Ctrl+Shift+full stop at 1023 gives 1024")
+            << int(Qt::Key_Greater) << true << 1023.0f << 1024.0f;
+        QTest::newRow("Ctrl+Shift+full stop at 1024: no change")
+            << int(Qt::Key_Greater) << true << 1024.0f << 1024.0f;
+        QTest::newRow("Ctrl+Shift+comma at 1: no change")
+            << int(Qt::Key_Less) << true << 1.0f << 1.0f;
         QTest::newRow("Ctrl+Shift+comma at 10.5") << int(Qt::Key_Less) << true << 10.5f << 9.5f;
     }
     void fontSizeKeys()
@@ -365,7 +378,8 @@ private Q_SLOTS:
         f.Text1->setSelStart(1);
         QTest::keyClick(f.Text1, Qt::Key(key), Qt::ControlModifier);
         QCOMPARE(f.Toolbar1->button(button).value(), 1);
-        const bool styles[] = {f.Text1->fontItalic(), f.Text1->fontUnderline(), f.Text1->fontStrikethru()};
+        const bool styles[] = {f.Text1->fontItalic(), f.Text1->fontUnderline(),
+                               f.Text1->fontStrikethru()};
         QVERIFY(styles[button - 13]);
         QCOMPARE(f.Text1->text(), QStringLiteral("abc")); // Ctrl+D deletes nothing
         QCOMPARE(f.Text1->selStart(), 1);
@@ -387,7 +401,8 @@ private Q_SLOTS:
         QFETCH(uint, color);
         app::Form1& f = start(QStringLiteral("abc"));
         f.Text1->setForeColor(0x123456);
-        QTest::keyClick(f.Text1, Qt::Key(Qt::Key_0 + digit), Qt::ControlModifier | Qt::KeypadModifier);
+        QTest::keyClick(f.Text1, Qt::Key(Qt::Key_0 + digit),
+                        Qt::ControlModifier | Qt::KeypadModifier);
         QCOMPARE(f.Text1->foreColor(), color);
         QCOMPARE(f.Text1->text(), QStringLiteral("abc"));
     }

@@ -174,15 +174,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("commandLine");
         QTest::addColumn<QString>("message"); // empty when none is expected
         QTest::addColumn<bool>("maximized");
-        QTest::newRow("none") << "" << "" << false;
-        QTest::newRow("only spaces") << "   " << "" << false;
-        QTest::newRow("switch alone") << "/K" << "" << true;
-        QTest::newRow("existing file") << "@/exists.txt" << "" << false;
-        QTest::newRow("existing file quoted, switch") << "\"@/exists.txt\" /k" << "" << true;
-        QTest::newRow("missing file") << "@/missing.txt" << "找不到文件 @/missing.txt" << false;
-        QTest::newRow("a folder is not a file") << "@" << "找不到文件 @" << false;
+        QTest::newRow("none") << ""
+                              << "" << false;
+        QTest::newRow("only spaces") << "   "
+                                     << "" << false;
+        QTest::newRow("switch alone") << "/K"
+                                      << "" << true;
+        QTest::newRow("existing file") << "@/exists.txt"
+                                       << "" << false;
+        QTest::newRow("existing file quoted, switch") << "\"@/exists.txt\" /k"
+                                                      << "" << true;
+        QTest::newRow("missing file") << "@/missing.txt"
+                                      << "找不到文件 @/missing.txt" << false;
+        QTest::newRow("a folder is not a file") << "@"
+                                                << "找不到文件 @" << false;
         QTest::newRow("relative name made absolute")
-            << "missing-relative.txt" << "找不到文件 " + QDir::currentPath() + "/missing-relative.txt" << false;
+            << "missing-relative.txt"
+            << "找不到文件 " + QDir::currentPath() + "/missing-relative.txt" << false;
     }
     void commandLine()
     {
@@ -211,14 +219,22 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("shortcut");
-        QTest::newRow("new") << "新建(&N)" << "Ctrl+N";
-        QTest::newRow("find") << "查找(&F)..." << "Ctrl+F";
-        QTest::newRow("clear") << "清除(&D)" << "Del";
-        QTest::newRow("always on top") << "前端显示(&F)" << "F11";
-        QTest::newRow("translucent") << "窗口半透明(&W)" << "F12";
-        QTest::newRow("word count") << "字数统计(&C)" << "Ctrl+T";
-        QTest::newRow("help") << "使用说明(&E)..." << "F1";
-        QTest::newRow("date and time: F5 is caption text only") << "日期和时间(&D)...   F5" << "";
+        QTest::newRow("new") << "新建(&N)"
+                             << "Ctrl+N";
+        QTest::newRow("find") << "查找(&F)..."
+                              << "Ctrl+F";
+        QTest::newRow("clear") << "清除(&D)"
+                               << "Del";
+        QTest::newRow("always on top") << "前端显示(&F)"
+                                       << "F11";
+        QTest::newRow("translucent") << "窗口半透明(&W)"
+                                     << "F12";
+        QTest::newRow("word count") << "字数统计(&C)"
+                                    << "Ctrl+T";
+        QTest::newRow("help") << "使用说明(&E)..."
+                              << "F1";
+        QTest::newRow("date and time: F5 is caption text only") << "日期和时间(&D)...   F5"
+                                                                << "";
     }
     void menuItemsCarryTheirShortcuts()
     {

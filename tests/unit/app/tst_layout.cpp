@@ -39,11 +39,13 @@ private Q_SLOTS:
 
         LayoutInput noBars = noToolbar;
         noBars.statusBarVisible = false;
-        QTest::newRow("both hidden: the whole client area") << noBars << TextBoxPlace{0, 0, 9000, 6000};
+        QTest::newRow("both hidden: the whole client area")
+            << noBars << TextBoxPlace{0, 0, 9000, 6000};
 
         QTest::newRow("width of 1000 is too small") << window(1000, 6000) << designPlace;
         QTest::newRow("height of 1000 is too small") << window(6000, 1000) << designPlace;
-        QTest::newRow("just above 1000 lays out") << window(1001, 1001) << TextBoxPlace{0, 360, 1001, 341};
+        QTest::newRow("just above 1000 lays out")
+            << window(1001, 1001) << TextBoxPlace{0, 360, 1001, 341};
 
         LayoutInput minimized = window(9000, 6000);
         minimized.minimized = true;
@@ -53,7 +55,8 @@ private Q_SLOTS:
         // height is still taken off, but the box never goes below zero.
         LayoutInput tallToolbar = window(3000, 1200);
         tallToolbar.toolbarHeight = 1500;
-        QTest::newRow("toolbar taller than client") << tallToolbar << TextBoxPlace{0, 1500, 3000, 2355};
+        QTest::newRow("toolbar taller than client")
+            << tallToolbar << TextBoxPlace{0, 1500, 3000, 2355};
         LayoutInput tallerStill = tallToolbar;
         tallerStill.statusBarHeight = 4000;
         QTest::newRow("height never below zero") << tallerStill << TextBoxPlace{0, 1500, 3000, 0};

@@ -138,9 +138,11 @@ private Q_SLOTS:
         QTest::addColumn<Answer>("answer");
         QTest::addColumn<SaveOutcome>("outcome");
         QTest::addColumn<bool>("loads");
-        QTest::newRow("unchanged: no prompt") << false << Answer::None << SaveOutcome::Saved << true;
+        QTest::newRow("unchanged: no prompt")
+            << false << Answer::None << SaveOutcome::Saved << true;
         QTest::newRow("Yes, saved") << true << Answer::Yes << SaveOutcome::Saved << true;
-        QTest::newRow("Yes, save cancelled") << true << Answer::Yes << SaveOutcome::Cancelled << false;
+        QTest::newRow("Yes, save cancelled")
+            << true << Answer::Yes << SaveOutcome::Cancelled << false;
         QTest::newRow("Yes, save failed") << true << Answer::Yes << SaveOutcome::Failed << false;
         QTest::newRow("No") << true << Answer::No << SaveOutcome::Saved << true;
         QTest::newRow("Cancel") << true << Answer::Cancel << SaveOutcome::Saved << false;
@@ -158,14 +160,16 @@ private Q_SLOTS:
 
         dropFiles({other});
 
-        QCOMPARE(form->Text1->text(), loads ? QStringLiteral("the other file") : QStringLiteral("unsaved work"));
+        QCOMPARE(form->Text1->text(),
+                 loads ? QStringLiteral("the other file") : QStringLiteral("unsaved work"));
         QCOMPARE(CurrentFile == other, loads);
         QCOMPARE(DocModified, !loads);
         QVERIFY(!SaveAborted); // consumed by the rule
         const bool prompted = answer != Answer::None;
         QCOMPARE(!scriptedHost().messages.isEmpty(), prompted);
         if (prompted) {
-            QCOMPARE(scriptedHost().messages[0].text, QStringLiteral("文件 新文档 已发生改变，要存盘吗？"));
+            QCOMPARE(scriptedHost().messages[0].text,
+                     QStringLiteral("文件 新文档 已发生改变，要存盘吗？"));
             QCOMPARE(scriptedHost().messages[0].style, 51);
         }
         if (answer == Answer::Yes && outcome == SaveOutcome::Saved)
@@ -180,7 +184,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("closes");
         QTest::newRow("unchanged") << false << Answer::None << SaveOutcome::Saved << true;
         QTest::newRow("Cancel") << true << Answer::Cancel << SaveOutcome::Saved << false;
-        QTest::newRow("Yes, save cancelled") << true << Answer::Yes << SaveOutcome::Cancelled << false;
+        QTest::newRow("Yes, save cancelled")
+            << true << Answer::Yes << SaveOutcome::Cancelled << false;
         QTest::newRow("Yes, save failed") << true << Answer::Yes << SaveOutcome::Failed << false;
         QTest::newRow("Yes, saved") << true << Answer::Yes << SaveOutcome::Saved << true;
         QTest::newRow("No") << true << Answer::No << SaveOutcome::Saved << true;
@@ -265,7 +270,8 @@ private Q_SLOTS:
             QVERIFY(CurrentTitle.isEmpty());
         }
         if (changed)
-            QCOMPARE(scriptedHost().messages[0].text, QStringLiteral("文件 a.txt 已发生改变，要存盘吗？"));
+            QCOMPARE(scriptedHost().messages[0].text,
+                     QStringLiteral("文件 a.txt 已发生改变，要存盘吗？"));
     }
 
     void loadLimits_data()
@@ -303,9 +309,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("message");
-        QTest::newRow("missing") << "missing.txt" << "文件不存在";
-        QTest::newRow("a folder") << "folder" << "文件不存在";
-        QTest::newRow("a pipe cannot be read as a document") << "pipe" << "";
+        QTest::newRow("missing") << "missing.txt"
+                                 << "文件不存在";
+        QTest::newRow("a folder") << "folder"
+                                  << "文件不存在";
+        QTest::newRow("a pipe cannot be read as a document") << "pipe"
+                                                             << "";
     }
     void loadFailures()
     {
@@ -425,7 +434,8 @@ private Q_SLOTS:
         const platform::FileDialogRequest& asked = scriptedHost().dialogs.constFirst();
         QCOMPARE(asked.title, QStringLiteral("保存文件"));
         QCOMPARE(asked.kind, platform::FileDialogRequest::Save);
-        QCOMPARE(asked.filters, QStringList({QStringLiteral("文本文件(*.txt)"), QStringLiteral("所有文件(*.*)")}));
+        QCOMPARE(asked.filters,
+                 QStringList({QStringLiteral("文本文件(*.txt)"), QStringLiteral("所有文件(*.*)")}));
     }
 
     void saveAsLeavesTheDocumentAlone()
@@ -530,12 +540,16 @@ private Q_SLOTS:
         QVERIFY(SaveAborted);
         QVERIFY(DocModified);
         QCOMPARE(scriptedHost().messages.size(), 1);
-        const QString name = failure == StorageFailure::MissingFolder ? QString() : QStringLiteral("notes.txt");
-        QCOMPARE(scriptedHost().messages[0].text, QStringLiteral("保存文件 ") + name + QStringLiteral(" 时出错"));
+        const QString name =
+            failure == StorageFailure::MissingFolder ? QString() : QStringLiteral("notes.txt");
+        QCOMPARE(scriptedHost().messages[0].text,
+                 QStringLiteral("保存文件 ") + name + QStringLiteral(" 时出错"));
         QCOMPARE(scriptedHost().messages[0].title, QStringLiteral("提示"));
         if (failure != StorageFailure::MissingFolder)
             QCOMPARE(readBytes(path), old);
-        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".notes")), QStringList());
+        QCOMPARE(
+            QDir(folder).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".notes")),
+            QStringList());
     }
 
     void openDialogStartsFromTheLastChosenPath()
@@ -576,7 +590,9 @@ private Q_SLOTS:
         QCOMPARE(RecentFiles[1], paths[0]);
         QCOMPARE(RecentFiles[2], paths[1]);
         QVERIFY(form->mnuSptRec->isVisible());
-        QCOMPARE(form->mnuRecent->item(1)->text().replace(QStringLiteral("&&"), QStringLiteral("&")), paths[1]);
+        QCOMPARE(
+            form->mnuRecent->item(1)->text().replace(QStringLiteral("&&"), QStringLiteral("&")),
+            paths[1]);
 
         // A file opened again keeps its place, and the menu is not rebuilt.
         platform::MenuItem* first = form->mnuRecent->item(1);
@@ -589,7 +605,8 @@ private Q_SLOTS:
         QCOMPARE(RecentCount, 5);
         QCOMPARE(form->mnuRecent->upperBound(), 5);
         for (int element = 1; element <= 5; ++element) // newest first; the oldest dropped out
-            QCOMPARE(form->mnuRecent->item(element)->text().replace(QStringLiteral("&&"), QStringLiteral("&")),
+            QCOMPARE(form->mnuRecent->item(element)->text().replace(QStringLiteral("&&"),
+                                                                    QStringLiteral("&")),
                      paths[6 - element]);
 
         // Choosing an item reopens that file.

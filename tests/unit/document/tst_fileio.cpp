@@ -147,10 +147,7 @@ private Q_SLOTS:
         QVERIFY(root_->isValid());
     }
 
-    void cleanup()
-    {
-        root_.reset();
-    }
+    void cleanup() { root_.reset(); }
 
     void roundTrip_data()
     {

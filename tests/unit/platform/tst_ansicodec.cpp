@@ -92,8 +92,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("thai") << QStringLiteral("a\u0E01b") << QByteArray("a?b");
-        QTest::newRow("emoji is one character") << QString::fromUtf8("x\xF0\x9F\x98\x80y")
-                                                << QByteArray("x?y");
+        QTest::newRow("emoji is one character")
+            << QString::fromUtf8("x\xF0\x9F\x98\x80y") << QByteArray("x?y");
         QTest::newRow("two in a row") << QStringLiteral("\u0E01\u0E02") << QByteArray("??");
         QTest::newRow("korean") << QStringLiteral("\uD55C") << QByteArray("?");
     }

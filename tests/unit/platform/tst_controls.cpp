@@ -188,9 +188,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("result");
         QTest::addColumn<QStringList>("buttons");
-        const QStringList yesNoCancel{QStringLiteral("是(&Y)"), QStringLiteral("否(&N)"), QStringLiteral("取消")};
-        QTest::newRow("OK with Enter") << 48 << int(Qt::Key_Return) << 1 << QStringList{QStringLiteral("确定")};
-        QTest::newRow("OK with Esc") << 64 << int(Qt::Key_Escape) << 1 << QStringList{QStringLiteral("确定")};
+        const QStringList yesNoCancel{QStringLiteral("是(&Y)"), QStringLiteral("否(&N)"),
+                                      QStringLiteral("取消")};
+        QTest::newRow("OK with Enter")
+            << 48 << int(Qt::Key_Return) << 1 << QStringList{QStringLiteral("确定")};
+        QTest::newRow("OK with Esc")
+            << 64 << int(Qt::Key_Escape) << 1 << QStringList{QStringLiteral("确定")};
         QTest::newRow("Yes is the default") << 51 << int(Qt::Key_Return) << 6 << yesNoCancel;
         QTest::newRow("Esc is Cancel") << 51 << int(Qt::Key_Escape) << 2 << yesNoCancel;
         QTest::newRow("N is No") << 3 << int(Qt::Key_N) << 7 << yesNoCancel;
@@ -203,8 +206,8 @@ private Q_SLOTS:
         QFETCH(QStringList, buttons);
         QStringList captions;
         answerMessageBox(key, &captions);
-        QCOMPARE(showMessageBox(nullptr, QStringLiteral("文件 新文档 已发生改变，要存盘吗？"), style,
-                                QStringLiteral("QUILLPAD")),
+        QCOMPARE(showMessageBox(nullptr, QStringLiteral("文件 新文档 已发生改变，要存盘吗？"),
+                                style, QStringLiteral("QUILLPAD")),
                  result);
         captions.sort();
         buttons.sort();
