@@ -3,35 +3,19 @@
 // under the folder given as the first argument (the current folder by default), since the figures
 // depend on the file system.
 #include "document/FileIo.h"
+#include "Median.h"
 #include "platform/AnsiCodec.h"
 
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
-#include <functional>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
 constexpr int runs = 200;
 constexpr qsizetype documentSize = 65535;
-
-double medianMicroseconds(const std::function<void()>& work)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times.push_back(double(timer.nsecsElapsed()) / 1000.0);
-    }
-    std::nth_element(times.begin(), times.begin() + runs / 2, times.end());
-    return times[runs / 2];
-}
 
 void bareWrite(const QByteArray& path, const QByteArray& bytes)
 {
@@ -81,17 +65,18 @@ int main(int argc, char** argv)
 
     std::printf("%d runs of %lld bytes in %s\n", runs, static_cast<long long>(documentSize),
                 qPrintable(folder.path()));
-    report("read", medianMicroseconds([&] { document::readWholeFile(file, documentSize); }));
-    report("load: read and decode GBK", medianMicroseconds([&] {
+    report("read", medianMicroseconds(runs, [&] { document::readWholeFile(file, documentSize); }));
+    report("load: read and decode GBK", medianMicroseconds(runs, [&] {
                platform::ansiToText(document::readWholeFile(file, documentSize).bytes);
            }));
-    report("save: encode GBK, temporary, fsync, rename",
-           medianMicroseconds([&] { document::writeWholeFile(file, platform::textToAnsi(text)); }));
+    report("save: encode GBK, temporary, fsync, rename", medianMicroseconds(runs, [&] {
+               document::writeWholeFile(file, platform::textToAnsi(text));
+           }));
     report("bare write, no fsync",
-           medianMicroseconds([&] { bareWrite(QFile::encodeName(file), bytes); }));
+           medianMicroseconds(runs, [&] { bareWrite(QFile::encodeName(file), bytes); }));
     report("save: temporary, fsync, rename",
-           medianMicroseconds([&] { document::writeWholeFile(file, bytes); }));
+           medianMicroseconds(runs, [&] { document::writeWholeFile(file, bytes); }));
     report("save in place (hard-linked), fsync",
-           medianMicroseconds([&] { document::writeWholeFile(linked, bytes); }));
+           medianMicroseconds(runs, [&] { document::writeWholeFile(linked, bytes); }));
     return 0;
 }

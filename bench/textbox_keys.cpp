@@ -2,17 +2,14 @@
 // ours), Enter, and the calls that walk the lines (positions, text(), the displayed line count).
 // Two documents: ordinary lines, and the worst case for the walks, nothing but CR LF breaks.
 
+#include "Median.h"
 #include "platform/Fonts.h"
 #include "platform/TextBox.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTest>
 
-#include <algorithm>
 #include <cstdio>
-#include <functional>
-#include <vector>
 
 namespace {
 
@@ -30,20 +27,6 @@ QString emptyLines()
     return QStringLiteral("\r\n").repeated(DocumentLength / 2) + QStringLiteral("x");
 }
 
-// The median of several runs, in microseconds.
-double microseconds(int runs, const std::function<void()>& work)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times.push_back(double(timer.nsecsElapsed()) / 1000.0);
-    }
-    std::nth_element(times.begin(), times.begin() + runs / 2, times.end());
-    return times[std::size_t(runs / 2)];
-}
-
 void measure(const char* name, const QString& document)
 {
     platform::TextBox box;
@@ -52,26 +35,29 @@ void measure(const char* name, const QString& document)
     QObject::connect(&box, &platform::TextBox::change, [] {});
     std::printf("%s (%lld characters)\n", name, static_cast<long long>(document.size()));
 
-    std::printf("  setText            %9.1f us\n", microseconds(5, [&] { box.setText(document); }));
+    std::printf("  setText            %9.1f us\n",
+                medianMicroseconds(5, [&] { box.setText(document); }));
     QCoreApplication::processEvents();
-    std::printf("  text()             %9.1f us\n", microseconds(9, [&] { (void)box.text(); }));
+    std::printf("  text()             %9.1f us\n",
+                medianMicroseconds(9, [&] { (void)box.text(); }));
     std::printf("  textLength()       %9.1f us\n",
-                microseconds(9, [&] { (void)box.textLength(); }));
+                medianMicroseconds(9, [&] { (void)box.textLength(); }));
     std::printf("  setSelStart(end)   %9.1f us\n",
-                microseconds(9, [&] { box.setSelStart(DocumentLength); }));
-    std::printf("  selStart+selLength %9.1f us\n", microseconds(9, [&] {
+                medianMicroseconds(9, [&] { box.setSelStart(DocumentLength); }));
+    std::printf("  selStart+selLength %9.1f us\n", medianMicroseconds(9, [&] {
                     (void)box.selStart();
                     (void)box.selLength();
                 }));
     std::printf("  a typed letter     %9.1f us\n",
-                microseconds(51, [&] { QTest::keyClick(&box, Qt::Key_A); }));
+                medianMicroseconds(51, [&] { QTest::keyClick(&box, Qt::Key_A); }));
     std::printf("  Enter              %9.1f us\n",
-                microseconds(21, [&] { QTest::keyClick(&box, Qt::Key_Return); }));
+                medianMicroseconds(21, [&] { QTest::keyClick(&box, Qt::Key_Return); }));
     std::printf("  Backspace          %9.1f us\n",
-                microseconds(21, [&] { QTest::keyClick(&box, Qt::Key_Backspace); }));
-    std::printf("  undoLastEdit       %9.1f us\n", microseconds(5, [&] { box.undoLastEdit(); }));
+                medianMicroseconds(21, [&] { QTest::keyClick(&box, Qt::Key_Backspace); }));
+    std::printf("  undoLastEdit       %9.1f us\n",
+                medianMicroseconds(5, [&] { box.undoLastEdit(); }));
     std::printf("  displayedLineCount %9.1f us\n",
-                microseconds(3, [&] { (void)box.displayedLineCount(); }));
+                medianMicroseconds(3, [&] { (void)box.displayedLineCount(); }));
 }
 
 } // namespace
