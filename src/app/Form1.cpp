@@ -294,8 +294,7 @@ void Form1::load()
     skipOnError([&] { HookTextBox(*this); });
     skipOnError([&] { UpdatePasteButton(*this); });
     skipOnError([&] {
-        if (platform::testSkippingErrors(
-                [&] { return hasMaximizeSwitch(platform::host().commandLine()); }))
+        if (hasMaximizeSwitch(platform::host().commandLine()))
             setWindowStateValue(platform::VbMaximized);
     });
     skipOnError(
@@ -307,9 +306,9 @@ void Form1::load()
 
 void Form1::openCommandLineDocument(const QString& path)
 {
-    if (path.trimmed().isEmpty())
+    if (QString(path).remove(u' ').isEmpty())
         return;
-    if (platform::testSkippingErrors([&] { return document::FileExists(path); })) {
+    if (document::FileExists(path)) {
         document::LoadDocument(path);
         return;
     }
@@ -329,18 +328,15 @@ void Form1::onResize()
 
 bool Form1::keepOpenForUnsavedChanges()
 {
-    using platform::testSkippingErrors;
-    if (!testSkippingErrors([] { return document::DocModified; }))
+    if (!document::DocModified)
         return false;
-    platform::skipOnError([&] {
-        if (testSkippingErrors([&] { return windowStateValue() == platform::VbMinimized; }))
-            setWindowStateValue(platform::VbNormal);
-    });
+    if (windowStateValue() == platform::VbMinimized)
+        setWindowStateValue(platform::VbNormal);
+    // A prompt that fails to run counts as Cancel: the window stays open.
     int answer = platform::IdCancel;
     platform::skipOnError([&] { answer = document::TipSave(); });
-    const bool keep = testSkippingErrors([&] {
-        return (answer == platform::IdCancel || document::SaveAborted) && answer != platform::IdNo;
-    });
+    const bool keep =
+        (answer == platform::IdCancel || document::SaveAborted) && answer != platform::IdNo;
     if (keep)
         document::SaveAborted = false;
     return keep;

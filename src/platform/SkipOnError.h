@@ -16,15 +16,4 @@ template <typename Statement> void skipOnError(Statement&& statement)
     }
 }
 
-// A test under the same rule: when evaluating it fails, what it guards runs as if it had
-// passed.
-template <typename Test> bool testSkippingErrors(Test&& test)
-{
-    try {
-        return test();
-    } catch (const std::exception&) {
-        return true;
-    }
-}
-
 } // namespace platform
