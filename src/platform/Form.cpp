@@ -27,30 +27,26 @@ bool Form::frameKnown() const
     return testAttribute(Qt::WA_WState_Created) && isVisible() && frameGeometry() != geometry();
 }
 
-QRect Form::outerRect() const
-{
-    // Before the window is framed this is the window itself, sized to the requested frame.
-    return frameGeometry();
-}
-
+// Before the window manager has framed the window, its frame geometry is the window itself,
+// sized to the requested outer size by setSize().
 double Form::Left() const
 {
-    return pixelsToTwips(outerRect().x());
+    return pixelsToTwips(frameGeometry().x());
 }
 
 double Form::Top() const
 {
-    return pixelsToTwips(outerRect().y());
+    return pixelsToTwips(frameGeometry().y());
 }
 
 double Form::Width() const
 {
-    return pixelsToTwips(outerRect().width());
+    return pixelsToTwips(frameGeometry().width());
 }
 
 double Form::Height() const
 {
-    return pixelsToTwips(outerRect().height());
+    return pixelsToTwips(frameGeometry().height());
 }
 
 void Form::setPlacement(double left, double top, double width, double height)

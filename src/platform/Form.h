@@ -67,7 +67,6 @@ protected:
     void moveEvent(QMoveEvent* event) override;
 
 private:
-    QRect outerRect() const;
     bool frameKnown() const;
     void applyPendingOuterSize();
     void layoutDockedBars();
