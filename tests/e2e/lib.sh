@@ -21,22 +21,27 @@ cleanup() {
 }
 trap cleanup EXIT
 
-start_display() {
-    local n
-    for n in $(seq 90 140); do
-        [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-        Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-        PIDS+=($!)
-        export DISPLAY=":$n"
-        local i
-        for i in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-        openbox >"$WORK/openbox.log" 2>&1 &
-        PIDS+=($!)
-        for i in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && return 0; sleep 0.1; done
-        return 0
+# Retries a command for up to 10 s until it succeeds.
+eventually() {
+    local i
+    for i in $(seq 100); do
+        "$@" && return 0
+        sleep 0.1
     done
-    echo "no free X display" >&2
-    exit 1
+    return 1
+}
+
+# A private X server (Xvfb picks a free display and says which once it is ready) with openbox.
+start_display() {
+    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+    PIDS+=($!)
+    eventually grep -q '[0-9]' "$WORK/display" || { echo "Xvfb did not start" >&2; cat "$WORK/xvfb.log" >&2; exit 1; }
+    export DISPLAY=":$(head -n 1 "$WORK/display")"
+    openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
+    PIDS+=($!)
+    # The window manager is ready once it says it can activate windows.
+    eventually bash -c "xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_ACTIVE_WINDOW" ||
+        { echo "openbox did not start" >&2; cat "$WORK/openbox.log" "$WORK/xvfb.log" >&2; exit 1; }
 }
 
 # A fresh copy of the editor in a folder of its own.
@@ -64,9 +69,30 @@ stop_editor() {
 # Waits for a visible window whose title matches; prints its id.
 wait_for_window() {
     local title=$1 i id
-    for i in $(seq 100); do
+    for i in $(seq 200); do
         id=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -n 1 || true)
         [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
+# Activates a window and waits until the window manager reports it active; fails after 10 s.
+activate_window() {
+    local id=$1 i
+    for i in $(seq 50); do
+        xdotool windowactivate "$id" 2>/dev/null || true
+        sleep 0.2
+        [ "$(xdotool getactivewindow 2>/dev/null)" = "$id" ] && return 0
+    done
+    return 1
+}
+
+# Waits up to 10 s for a window to become the active one.
+wait_until_active() {
+    local id=$1 i
+    for i in $(seq 100); do
+        [ "$(xdotool getactivewindow 2>/dev/null)" = "$id" ] && return 0
         sleep 0.1
     done
     return 1

@@ -10,13 +10,14 @@ printf 'first\r\n\xc4\xab\xd6\xdb' >"$folder/notes.txt"
 start_editor "$folder/notes.txt"
 window=$(wait_for_window '^QUILLPAD - notes.txt$' || true)
 check "the command-line file is open" test -n "$window"
-xdotool windowactivate --sync "$window"
+activate_window "$window"
 xdotool key ctrl+End
 xdotool type --delay 30 "!x"
 xdotool key Return
 xdotool key ctrl+s
-sleep 0.5
-check "Ctrl+S writes the exact bytes" bash -c "[ \"\$(od -An -tx1 '$folder/notes.txt' | tr -d ' \n')\" = '66697273740d0ac4abd6db21780d0a' ]"
+bytes_are() { [ "$(od -An -tx1 "$folder/notes.txt" | tr -d ' \n')" = "$1" ]; }
+saved=66697273740d0ac4abd6db21780d0a # "first" CR LF "墨舟" "!x" CR LF
+check "Ctrl+S writes the exact bytes" eventually bytes_are "$saved"
 
 # A change, then closing: the prompt appears and Cancel keeps the window.
 xdotool type --delay 30 "more"
@@ -25,19 +26,19 @@ sleep 0.3
 xdotool key e
 prompt=$(wait_for_window '^QUILLPAD$' || true)
 check "closing a changed document asks first" test -n "$prompt"
+activate_window "$prompt" || true
 xdotool key Escape
-sleep 0.5
+check "Cancel closes the prompt" eventually bash -c "! xdotool search --onlyvisible --name '^QUILLPAD\$' >/dev/null"
 check "Cancel keeps the editor open" kill -0 "$EDITOR_PID"
 
 # No closes without saving.
-xdotool windowactivate --sync "$window" 2>/dev/null || true
+activate_window "$window"
 xdotool key alt+f
 sleep 0.3
 xdotool key e
 prompt=$(wait_for_window '^QUILLPAD$' || true)
-xdotool windowactivate --sync "$prompt" 2>/dev/null || true
+activate_window "$prompt" || true
 xdotool key alt+n
-for i in $(seq 30); do kill -0 "$EDITOR_PID" 2>/dev/null || break; sleep 0.1; done
-check "No closes the editor" bash -c "! kill -0 $EDITOR_PID 2>/dev/null"
-check "No leaves the file as saved" bash -c "[ \"\$(od -An -tx1 '$folder/notes.txt' | tr -d ' \n')\" = '66697273740d0ac4abd6db21780d0a' ]"
+check "No closes the editor" eventually bash -c "! kill -0 $EDITOR_PID 2>/dev/null"
+check "No leaves the file as saved" bytes_are "$saved"
 finish

@@ -10,14 +10,14 @@ mkdir -p "$folder"
 start_editor "$folder/edit.txt"
 window=$(wait_for_window '^QUILLPAD - edit.txt$' || true)
 check "window shows the opened file" test -n "$window"
-xdotool windowactivate --sync "$window"
+activate_window "$window"
 
 printf '来自别处 from xclip\n' | xclip -selection clipboard
 sleep 0.3
 xdotool key ctrl+v
 xdotool key F5
 xdotool key ctrl+s
-sleep 0.5
+check "Ctrl+S wrote the file" eventually test -s "$folder/edit.txt"
 content=$(iconv -f GBK -t UTF-8 "$folder/edit.txt")
 hex=$(od -An -tx1 "$folder/edit.txt" | tr -d ' \n')
 check "pasted text arrives with CR LF" bash -c "[[ $hex == *78636c69700d0a* ]]" # "xclip" CR LF

@@ -24,17 +24,9 @@ check "not maximised without /K" bash -c "! xprop -id $window _NET_WM_STATE | gr
 xmessage -name other -title other-program "another program" &
 PIDS+=($!)
 other=$(wait_for_window '^other-program$' || true)
-xdotool windowactivate --sync "$other" 2>/dev/null || true
-sleep 0.3
-check "the other program has the focus" test "$(xdotool getactivewindow)" = "$other"
+check "the other program has the focus" activate_window "$other"
 xdotool key --clearmodifiers ctrl+alt+a
-active=""
-for i in $(seq 30); do
-    active=$(xdotool getactivewindow)
-    [ "$active" = "$window" ] && break
-    sleep 0.1
-done
-check "Ctrl+Alt+A activates the editor" test "$active" = "$window"
+check "Ctrl+Alt+A activates the editor" wait_until_active "$window"
 stop_editor
 
 # /K, in either letter case, maximises the window.
@@ -42,7 +34,7 @@ for switch in /K /k; do
     start_editor "$switch"
     window=$(wait_for_window '^QUILLPAD - 新文档$' || true)
     state=""
-    for i in $(seq 30); do
+    for i in $(seq 100); do
         state=$(xprop -id "$window" _NET_WM_STATE 2>/dev/null || true)
         [[ $state == *MAXIMIZED_VERT* && $state == *MAXIMIZED_HORZ* ]] && break
         sleep 0.1
