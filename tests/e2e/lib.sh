@@ -32,8 +32,10 @@ eventually() {
 }
 
 # A private X server (Xvfb picks a free display and says which once it is ready) with openbox.
+# -noreset: an X server resets when its last client leaves, and a client connecting during
+# the reset is refused; the checks below come and go while openbox is still connecting.
 start_display() {
-    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
     PIDS+=($!)
     eventually grep -q '[0-9]' "$WORK/display" || { echo "Xvfb did not start" >&2; cat "$WORK/xvfb.log" >&2; exit 1; }
     export DISPLAY=":$(head -n 1 "$WORK/display")"
@@ -41,7 +43,7 @@ start_display() {
     PIDS+=($!)
     # The window manager is ready once it says it can activate windows.
     eventually bash -c "xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_ACTIVE_WINDOW" ||
-        { echo "openbox did not start" >&2; cat "$WORK/openbox.log" "$WORK/xvfb.log" >&2; exit 1; }
+        { echo "openbox did not start on $DISPLAY" >&2; cat "$WORK/openbox.log" "$WORK/xvfb.log" >&2; exit 1; }
 }
 
 # A fresh copy of the editor in a folder of its own.
