@@ -39,11 +39,17 @@ start_display() {
     PIDS+=($!)
     eventually grep -q '[0-9]' "$WORK/display" || { echo "Xvfb did not start" >&2; cat "$WORK/xvfb.log" >&2; exit 1; }
     export DISPLAY=":$(head -n 1 "$WORK/display")"
-    openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
-    PIDS+=($!)
-    # The window manager is ready once it says it can activate windows.
-    eventually bash -c "xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_ACTIVE_WINDOW" ||
-        { echo "openbox did not start on $DISPLAY" >&2; cat "$WORK/openbox.log" "$WORK/xvfb.log" >&2; exit 1; }
+    # The window manager is ready once it says it can activate windows; a start that failed is
+    # tried again.
+    local attempt
+    for attempt in 1 2 3; do
+        openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
+        PIDS+=($!)
+        eventually bash -c "xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_ACTIVE_WINDOW" && return 0
+        echo "openbox did not start on $DISPLAY (attempt $attempt)" >&2
+        cat "$WORK/openbox.log" "$WORK/xvfb.log" >&2
+    done
+    exit 1
 }
 
 # A fresh copy of the editor in a folder of its own.
