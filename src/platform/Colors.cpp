@@ -45,10 +45,4 @@ QColor resolveColor(std::uint32_t value, const QPalette& palette)
     }
 }
 
-std::uint32_t colorValue(const QColor& color)
-{
-    return std::uint32_t(color.red()) | (std::uint32_t(color.green()) << 8) |
-           (std::uint32_t(color.blue()) << 16);
-}
-
 } // namespace platform

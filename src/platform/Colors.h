@@ -17,6 +17,4 @@ bool isSystemColor(std::uint32_t value);
 // The colour a value shows as; system colours come from the palette.
 QColor resolveColor(std::uint32_t value, const QPalette& palette);
 
-std::uint32_t colorValue(const QColor& color);
-
 } // namespace platform
