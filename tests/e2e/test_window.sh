@@ -27,6 +27,12 @@ other=$(wait_for_window '^other-program$' || true)
 check "the other program has the focus" activate_window "$other"
 xdotool key --clearmodifiers ctrl+alt+a
 check "Ctrl+Alt+A activates the editor" wait_until_active "$window"
+
+# A minimised editor comes back too.
+xdotool windowminimize --sync "$window"
+xdotool key --clearmodifiers ctrl+alt+a
+check "Ctrl+Alt+A restores a minimised editor" wait_until_active "$window"
+check "the restored editor is not hidden" eventually bash -c "! xprop -id $window _NET_WM_STATE | grep -q HIDDEN"
 stop_editor
 
 # /K, in either letter case, maximises the window.
