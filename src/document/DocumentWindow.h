@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class QAction;
 
 namespace platform {
@@ -20,6 +22,11 @@ struct DocumentWindow {
     platform::MenuControlArray* recentMenu = nullptr;
     QAction* recentSeparator = nullptr;
 };
+
+// Shows which document is open: the caption "QUILLPAD - " + title, and status-bar panel 3.
+void showDocumentName(const QString& title, const QString& panelText);
+// Status-bar panel 3 alone.
+void showPathPanel(const QString& text);
 
 // The main window attaches itself when it is built.
 void attachWindow(const DocumentWindow& window);

@@ -9,14 +9,11 @@
 #include "platform/AnsiCodec.h"
 #include "platform/Form.h"
 #include "platform/Host.h"
-#include "platform/StatusBar.h"
 #include "platform/TextBox.h"
 
 namespace document {
 
 namespace {
-
-constexpr int PathPanel = 3;
 
 // Decodes a document: bytes of value 0 are read as spaces.
 QString decodeDocument(QByteArray bytes)
@@ -48,8 +45,7 @@ void showDocument(const QString& path, const QString& text)
     shown.text->setSelStart(0);
     DocModified = false;
     CurrentTitle = storedFileName(path);
-    shown.form->setCaption(QStringLiteral("QUILLPAD - ") + CurrentTitle);
-    shown.statusBar->panel(PathPanel).setText(path);
+    showDocumentName(CurrentTitle, path);
 }
 
 } // namespace

@@ -3,16 +3,13 @@
 #include "document/DocumentState.h"
 #include "document/DocumentWindow.h"
 #include "document/Saving.h"
-#include "platform/Form.h"
 #include "platform/Host.h"
-#include "platform/StatusBar.h"
 #include "platform/TextBox.h"
 
 namespace document {
 
 namespace {
 const QString NewDocumentName = QStringLiteral("新文档");
-constexpr int PathPanel = 3;
 } // namespace
 
 int TipSave()
@@ -29,11 +26,6 @@ int TipSave()
     return answer == platform::IdNo ? platform::IdNo : platform::IdCancel;
 }
 
-void NewDocumentStatus()
-{
-    window().statusBar->panel(PathPanel).setText(NewDocumentName);
-}
-
 void NewDocument()
 {
     if (DocModified) {
@@ -44,8 +36,7 @@ void NewDocument()
     }
     window().text->setText(QString());
     DocModified = false;
-    window().form->setCaption(QStringLiteral("QUILLPAD - ") + NewDocumentName);
-    NewDocumentStatus();
+    showDocumentName(NewDocumentName, NewDocumentName);
     CurrentFile.clear();
     CurrentTitle.clear();
 }

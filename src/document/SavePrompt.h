@@ -8,9 +8,6 @@ namespace document {
 // (PromptSaveOk then tells whether it succeeded), 7 for No, 2 for Cancel or a failed box.
 int TipSave();
 
-// Status-bar panel 3 shows that the document has no file.
-void NewDocumentStatus();
-
 // The New command: offers to save a changed document, then empties it.
 void NewDocument();
 

@@ -8,14 +8,12 @@
 #include "platform/AnsiCodec.h"
 #include "platform/Form.h"
 #include "platform/Host.h"
-#include "platform/StatusBar.h"
 #include "platform/TextBox.h"
 
 namespace document {
 
 namespace {
 
-constexpr int PathPanel = 3;
 constexpr int TextFilter = 1;
 
 // Asks for a path with a save dialog; empty when the dialog was cancelled.
@@ -72,8 +70,7 @@ bool SaveDocument()
         return false;
     DocModified = false;
     CurrentTitle = storedFileName(CurrentFile);
-    window().form->setCaption(QStringLiteral("QUILLPAD - ") + CurrentTitle);
-    window().statusBar->panel(PathPanel).setText(CurrentFile);
+    showDocumentName(CurrentTitle, CurrentFile);
     SaveAborted = false;
     return true;
 }
