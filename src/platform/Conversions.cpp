@@ -1,12 +1,15 @@
 #include "platform/Conversions.h"
 
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QScreen>
 
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -28,11 +31,10 @@ template <typename Int> Int roundHalfEven(double value)
     return static_cast<Int>(rounded);
 }
 
-} // namespace
-
-double val(const QString& text)
+// The characters of the leading number of a text in the form from_chars reads: blanks skipped
+// anywhere in it, D taken as E, a dangling exponent or sign dropped. Empty when there is none.
+std::string leadingNumber(const QString& text)
 {
-    // Collect the characters of the leading number, skipping blanks anywhere in it.
     std::string number;
     bool digits = false, point = false, exponent = false;
     for (const QChar c : text) {
@@ -55,17 +57,57 @@ double val(const QString& text)
             break;
         }
     }
-    // A dangling exponent or sign adds nothing to the value.
     while (!number.empty() &&
            (number.back() == 'e' || number.back() == '+' || number.back() == '-'))
         number.pop_back();
     if (!digits)
+        return {};
+    if (number.front() == '+')
+        number.erase(0, 1);
+    return number;
+}
+
+// Whether a number that from_chars found out of range is too large (rather than too small):
+// its first significant digit stands at or above the units once the exponent is applied.
+bool isTooLarge(std::string_view number)
+{
+    const size_t exponentAt = number.find('e');
+    const std::string_view mantissa = number.substr(0, exponentAt);
+    const size_t firstSignificant = mantissa.find_first_of("123456789");
+    if (firstSignificant == std::string_view::npos)
+        return false;
+    const auto point = (long long)std::min(mantissa.find('.'), mantissa.size());
+    const auto first = (long long)firstSignificant;
+    long long order = first < point ? point - first - 1 : point - first;
+    if (exponentAt != std::string_view::npos) {
+        std::string_view digits = number.substr(exponentAt + 1);
+        const bool negative = digits.starts_with('-');
+        if (negative || digits.starts_with('+'))
+            digits.remove_prefix(1);
+        long long exponent = 0;
+        for (const char d : digits) // capped: beyond any double's range either way
+            exponent = std::min(exponent * 10 + (d - '0'), 1000000000LL);
+        order += negative ? -exponent : exponent;
+    }
+    return order >= 0;
+}
+
+} // namespace
+
+double val(const QString& text)
+{
+    const std::string number = leadingNumber(text);
+    if (number.empty())
         return 0.0;
-    const char* first = number.data();
-    if (*first == '+')
-        ++first;
     double result = 0.0;
-    std::from_chars(first, number.data() + number.size(), result);
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), result);
+    Q_UNUSED(end);
+    if (error == std::errc::result_out_of_range) {
+        // Too small a number is 0; too large a one is an overflow, as in any other conversion.
+        if (isTooLarge(number))
+            throw std::overflow_error("number too large");
+        return 0.0;
+    }
     return result;
 }
 
@@ -86,11 +128,16 @@ std::optional<bool> toBool(const QString& text)
         return true;
     if (word.compare(u"False", Qt::CaseInsensitive) == 0)
         return false;
-    bool isNumber = false;
-    const double number = word.toDouble(&isNumber);
-    if (!isNumber)
+    // Only a plain decimal number counts: no "nan", "inf" or hexadecimal.
+    static const QRegularExpression decimal(
+        QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eEdD][+-]?[0-9]+)?$"));
+    if (!decimal.match(word).hasMatch())
         return std::nullopt;
-    return number != 0.0;
+    try {
+        return val(word) != 0.0;
+    } catch (const std::overflow_error&) {
+        return std::nullopt; // too large for a number is an error here too
+    }
 }
 
 QString singleText(float value)

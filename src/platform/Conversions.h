@@ -10,7 +10,8 @@
 namespace platform {
 
 // The leading number of a text: blanks are skipped, a full stop is the decimal separator,
-// an exponent (E or D) is accepted; a text without a number gives 0.
+// an exponent (E or D) is accepted; a text without a number gives 0, and a number too small for
+// a double gives 0. A number too large for a double throws std::overflow_error.
 double val(const QString& text);
 
 // Whole numbers from single- or double-precision values, a half going to the even neighbour.
@@ -18,7 +19,8 @@ double val(const QString& text);
 std::int16_t toInt16(double value);
 std::int32_t toInt32(double value);
 
-// "True" and "False" in any letter case, or a number (0 is false). Other text has no value.
+// "True" and "False" in any letter case, or a plain decimal number (0 is false). Other text,
+// "nan" and "inf" among it, and a number too large for a double have no value.
 std::optional<bool> toBool(const QString& text);
 
 // The shortest decimal text that reads back as the same single-precision number: 12, 10.5.

@@ -28,12 +28,33 @@ private Q_SLOTS:
         QTest::newRow("empty") << "" << 0.0;
         QTest::newRow("sign only") << "-" << 0.0;
         QTest::newRow("setting value") << "width=9500" << 0.0;
+        QTest::newRow("too small is zero") << "1e-400" << 0.0;
+        QTest::newRow("many leading zeros, tiny") << "0." + QString(400, u'0') + "1" << 0.0;
+        QTest::newRow("largest double") << "1.7976931348623157e308" << 1.7976931348623157e308;
+        QTest::newRow("nan is no number") << "nan" << 0.0;
+        QTest::newRow("inf is no number") << "inf" << 0.0;
     }
     void textToNumber()
     {
         QFETCH(QString, text);
         QFETCH(double, expected);
         QCOMPARE(val(text), expected);
+    }
+
+    void textTooLargeForANumberIsAnError_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("exponent") << "1e400";
+        QTest::newRow("negative") << "-2.5E309";
+        QTest::newRow("D exponent") << "1D999999999999";
+        QTest::newRow("many digits") << QString(400, u'9');
+        QTest::newRow("small mantissa, large exponent") << "0.0001e313";
+    }
+    void textTooLargeForANumberIsAnError()
+    {
+        QFETCH(QString, text);
+        QVERIFY_THROWS_EXCEPTION(std::overflow_error, val(text));
+        QVERIFY(!toBool(text).has_value());
     }
 
     void roundingHalfToEven_data()
@@ -81,6 +102,13 @@ private Q_SLOTS:
         QTest::newRow("yes is not a boolean") << "yes" << -1;
         QTest::newRow("empty is not a boolean") << "" << -1;
         QTest::newRow("number with text") << "1x" << -1;
+        QTest::newRow("exponent") << "1e3" << 1;
+        QTest::newRow("zero with exponent") << "0E5" << 0;
+        QTest::newRow("nan") << "nan" << -1;
+        QTest::newRow("NaN") << "NaN" << -1;
+        QTest::newRow("inf") << "inf" << -1;
+        QTest::newRow("-infinity") << "-infinity" << -1;
+        QTest::newRow("hexadecimal") << "0x10" << -1;
     }
     void textToBoolean()
     {
