@@ -62,11 +62,18 @@ QString ParseCommandLine(const QString& commandLine)
     return path;
 }
 
+// Only "." components go: ".." stays, because after a symbolic link to a folder it names that
+// folder's parent, which is what the shell that started us meant, not the link's own folder.
 QString absoluteCommandLinePath(const QString& path)
 {
     if (trimSpaces(path).isEmpty() || QDir::isAbsolutePath(path))
         return path;
-    return QDir::cleanPath(QDir::current().absoluteFilePath(path));
+    QStringList parts = path.split(u'/');
+    parts.removeIf([](const QString& part) { return part == u"."; });
+    QString folder = QDir::currentPath();
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
+    return folder + parts.join(u'/');
 }
 
 } // namespace app

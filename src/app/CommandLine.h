@@ -14,7 +14,8 @@ bool hasMaximizeSwitch(const QString& commandLine);
 // arguments, so a path with spaces works quoted or not.
 QString ParseCommandLine(const QString& commandLine);
 
-// A relative path from the command line, made absolute against the working directory.
+// A relative path from the command line, made absolute against the working directory. ".."
+// is kept as it stands, so a path through a symbolic link names what the shell meant.
 QString absoluteCommandLinePath(const QString& path);
 
 } // namespace app

@@ -2,6 +2,8 @@
 #include "support/TestMain.h"
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 using namespace app;
 
@@ -57,6 +59,7 @@ private Q_SLOTS:
         QTest::newRow("absolute unchanged") << "/srv/Notes.txt"
                                             << "/srv/Notes.txt";
         QTest::newRow("letter case kept") << "notes.TXT" << cwd + "/notes.TXT";
+        QTest::newRow("parent kept as written") << "lnk/../x.txt" << cwd + "/lnk/../x.txt";
         QTest::newRow("empty stays empty") << ""
                                            << "";
         QTest::newRow("spaces stay spaces") << "  "
@@ -67,6 +70,28 @@ private Q_SLOTS:
         QFETCH(QString, path);
         QFETCH(QString, expected);
         QCOMPARE(absoluteCommandLinePath(path), expected);
+    }
+
+    // lnk points at real/sub: the shell's lnk/../x.txt is real/x.txt, not ./x.txt.
+    void parentOfASymbolicLinkIsTheTargetsParent()
+    {
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        QVERIFY(QDir(root.path()).mkpath("real/sub"));
+        QVERIFY(QFile::link("real/sub", root.filePath("lnk")));
+        for (const char* name : {"real/x.txt", "x.txt"}) {
+            QFile file(root.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(name);
+        }
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(root.path()));
+        const QString path = absoluteCommandLinePath("lnk/../x.txt");
+        QDir::setCurrent(previous);
+
+        QFile opened(path);
+        QVERIFY(opened.open(QIODevice::ReadOnly));
+        QCOMPARE(opened.readAll(), QByteArray("real/x.txt"));
     }
 };
 
