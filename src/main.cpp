@@ -5,6 +5,7 @@
 #include "platform/QtHost.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -46,13 +47,26 @@ void installChineseTranslations(QTranslator& translator)
         QCoreApplication::installTranslator(&translator);
 }
 
+// The arguments after the program's name, decoded as the system encodes file names.
+QStringList commandLineArguments(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QFile::decodeName(argv[i]);
+    return arguments;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (!prepareDisplay())
         return EXIT_FAILURE;
-    QApplication application(argc, argv);
+    // The command line is the document's path and the /K switch, nothing else: Qt sees only the
+    // program's name, so that "-platform", "-display" or "-style" never act as its own options.
+    const QStringList arguments = commandLineArguments(argc, argv);
+    int qtArgc = 1;
+    QApplication application(qtArgc, argv);
     QApplication::setApplicationName(QStringLiteral("QUILLPAD"));
     QApplication::setQuitOnLastWindowClosed(false); // the main window's Unload ends the program
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/app.png")));
@@ -64,7 +78,7 @@ int main(int argc, char** argv)
     installChineseTranslations(translator);
     platform::installFontSubstitutions();
 
-    platform::QtHost host(QApplication::arguments());
+    platform::QtHost host(arguments);
     platform::setHost(&host);
 
     app::Form1 form;

@@ -13,7 +13,7 @@
 
 namespace platform {
 
-QtHost::QtHost(const QStringList& arguments) : m_commandLine(arguments.mid(1).join(u' ')) {}
+QtHost::QtHost(const QStringList& arguments) : m_commandLine(arguments.join(u' ')) {}
 
 int QtHost::messageBox(const QString& text, int style, const QString& title)
 {

@@ -9,6 +9,7 @@ namespace platform {
 // The real world: Qt's message boxes, the system clock, the screen, the process.
 class QtHost final : public Host {
 public:
+    // The arguments that followed the program's name.
     explicit QtHost(const QStringList& arguments);
 
     int messageBox(const QString& text, int style, const QString& title) override;

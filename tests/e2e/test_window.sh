@@ -35,6 +35,17 @@ check "Ctrl+Alt+A restores a minimised editor" wait_until_active "$window"
 check "the restored editor is not hidden" eventually bash -c "! xprop -id $window _NET_WM_STATE | grep -q HIDDEN"
 stop_editor
 
+# Qt's own options are not taken from the command line: they are the document's path.
+for option in "-platform nosuch" "-display :299" "-platform offscreen" "-style a.txt"; do
+    echo style >"$WORK/a.txt"
+    # shellcheck disable=SC2086 # the option's words are separate arguments, as a shell passes them
+    start_editor $option
+    message=$(wait_for_window '^QUILLPAD$' || true)
+    check "$option: the editor runs and reports the missing file" test -n "$message"
+    check "$option: the main window is visible" test -n "$(xdotool search --onlyvisible --name '^QUILLPAD - 新文档$' 2>/dev/null || true)"
+    stop_editor
+done
+
 # /K, in either letter case, maximises the window.
 for switch in /K /k; do
     start_editor "$switch"
