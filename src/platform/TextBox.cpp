@@ -95,20 +95,23 @@ QString withCrLfBreaks(QString text)
     return text;
 }
 
-QStringList localFiles(const QMimeData* data)
+// The dropped list's items as local paths; an item that is not a local file is an empty path.
+QStringList droppedPaths(const QMimeData* data)
 {
     QStringList paths;
-    for (const QUrl& url : data->urls()) {
-        if (url.isLocalFile())
-            paths << url.toLocalFile();
-    }
+    for (const QUrl& url : data->urls())
+        paths << (url.isLocalFile() ? url.toLocalFile() : QString());
     return paths;
 }
 
 // A drag of files is taken as a copy, so that the file manager never deletes what it dropped.
+// Only the list's first item counts: a list that starts with anything but a local file is no
+// drop of a file.
 bool acceptFileDrag(QDropEvent* event)
 {
-    if (localFiles(event->mimeData()).isEmpty() || !(event->possibleActions() & Qt::CopyAction)) {
+    const QStringList paths = droppedPaths(event->mimeData());
+    if (paths.isEmpty() || paths.first().isEmpty() ||
+        !(event->possibleActions() & Qt::CopyAction)) {
         event->ignore();
         return false;
     }
@@ -586,7 +589,7 @@ void TextBox::dragMoveEvent(QDragMoveEvent* event)
 void TextBox::dropEvent(QDropEvent* event)
 {
     if (acceptFileDrag(event))
-        Q_EMIT filesDropped(localFiles(event->mimeData()));
+        Q_EMIT filesDropped(droppedPaths(event->mimeData()));
 }
 
 // ---- Whole-box attributes ----

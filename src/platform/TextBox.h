@@ -85,7 +85,8 @@ Q_SIGNALS:
     void keyUp(int keyCode, int shift);
     // button: 1 left, 2 right, 4 middle; x and y in twips.
     void mouseUp(int button, int shift, double x, double y);
-    // Files dropped from a file manager, as local paths.
+    // A list of files dropped from a file manager, whose first item is a local file: every item
+    // as a local path, or as an empty path where it is not a local file.
     void filesDropped(const QStringList& paths);
 
 protected:

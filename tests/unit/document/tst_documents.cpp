@@ -572,6 +572,7 @@ private Q_SLOTS:
         const QString b = writeFile(QStringLiteral("b.txt"), "second");
         dropFiles({pathOf(QStringLiteral("nothing-here")), a});
         dropFiles({dir->path(), a});
+        dropFiles({QString(), a}); // a first item that is no local file
         QVERIFY(form->Text1->isEmpty());
         QVERIFY(scriptedHost().messages.isEmpty());
         dropFiles({a, b, pathOf(QStringLiteral("c.txt"))});

@@ -719,6 +719,17 @@ private Q_SLOTS:
                                               QStringLiteral("file:///tmp/b%20c.txt")}
                                << QStringList{QStringLiteral("/tmp/a.txt"),
                                               QStringLiteral("/tmp/b c.txt")};
+        // Only the first item decides; later ones are passed on as they are.
+        QTest::newRow("a web address, then a file")
+            << QString()
+            << QStringList{QStringLiteral("https://example.com/a.txt"),
+                           QStringLiteral("file:///tmp/a.txt")}
+            << QStringList();
+        QTest::newRow("a file, then a web address")
+            << QString()
+            << QStringList{QStringLiteral("file:///tmp/a.txt"),
+                           QStringLiteral("https://example.com/b.txt")}
+            << QStringList{QStringLiteral("/tmp/a.txt"), QString()};
     }
 
     void drops()
