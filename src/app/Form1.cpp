@@ -444,7 +444,8 @@ void Form1::mnuClear_Click()
 
 void Form1::mnuSelectAll_Click()
 {
-    Text1->selectAll(); // the caret ends at the end
+    Text1->selectAll(); // the caret ends at the end, and the view follows it there
+    Text1->ensureCursorVisible();
     ToolEdit();
 }
 

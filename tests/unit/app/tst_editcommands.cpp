@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QImage>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QToolButton>
 
 #include <memory>
@@ -262,6 +263,19 @@ private Q_SLOTS:
         f.mnuSelectAll_Click();
         QCOMPARE(f.Text1->selStart(), 0);
         QCOMPARE(f.Text1->selLength(), 0);
+    }
+
+    void selectAllScrollsTheCaretIntoView()
+    {
+        app::Form1& f = start(QStringLiteral("line\r\n").repeated(500));
+        const auto caretShown = [&f] {
+            return f.Text1->viewport()->rect().contains(f.Text1->cursorRect());
+        };
+        QVERIFY(f.Text1->verticalScrollBar()->maximum() > 0);
+        QVERIFY(caretShown());
+        f.mnuSelectAll_Click();
+        QVERIFY(f.Text1->verticalScrollBar()->value() > 0);
+        QVERIFY(caretShown());
     }
 
     void alignmentLeavesExactlyOneMark_data()
