@@ -25,7 +25,9 @@ xcb_window_t rootWindow(xcb_connection_t* connection)
     return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
 }
 
-// The keycode whose first keysym is the given Latin-1 keysym (a lower-case letter).
+// The keycode of the key that carries the keysym (a lower-case letter) in any group, so that the
+// key is found with a non-Latin layout first. The first group is preferred: the mapping's columns
+// are the groups' levels in order, so the columns are searched one after another.
 unsigned keycodeOf(xcb_connection_t* connection, unsigned keysym)
 {
     const xcb_setup_t* setup = xcb_get_setup(connection);
@@ -39,9 +41,11 @@ unsigned keycodeOf(xcb_connection_t* connection, unsigned keysym)
     const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(reply);
     const int perCode = reply->keysyms_per_keycode;
     unsigned found = 0;
-    for (int code = 0; code < count && !found; ++code) {
-        if (perCode > 0 && syms[code * perCode] == keysym)
-            found = unsigned(first + code);
+    for (int column = 0; column < perCode && !found; ++column) {
+        for (int code = 0; code < count && !found; ++code) {
+            if (syms[code * perCode + column] == keysym)
+                found = unsigned(first + code);
+        }
     }
     std::free(reply);
     return found;

@@ -35,6 +35,16 @@ check "Ctrl+Alt+A restores a minimised editor" wait_until_active "$window"
 check "the restored editor is not hidden" eventually bash -c "! xprop -id $window _NET_WM_STATE | grep -q HIDDEN"
 stop_editor
 
+# With a Russian layout first, the key that carries "a" in the second group is the hot key.
+setxkbmap -layout ru,us
+start_editor
+window=$(wait_for_window '^QUILLPAD - 新文档$' || true)
+check "the other program has the focus (ru,us)" activate_window "$other"
+xdotool key --clearmodifiers ctrl+alt+a
+check "Ctrl+Alt+A activates the editor with a non-Latin layout first" wait_until_active "$window"
+stop_editor
+setxkbmap -layout us
+
 # Qt's own options are not taken from the command line: they are the document's path.
 for option in "-platform nosuch" "-display :299" "-platform offscreen" "-style a.txt"; do
     echo style >"$WORK/a.txt"
