@@ -1,7 +1,11 @@
 #include "platform/AnsiCodec.h"
 #include "support/TestMain.h"
 
+#include <QRandomGenerator>
+#include <QStringDecoder>
+
 #include <iconv.h>
+#include <optional>
 
 using namespace platform;
 
@@ -25,6 +29,42 @@ QString iconvDecode(const QByteArray& bytes)
         return {};
     return QString::fromUtf16(reinterpret_cast<const char16_t*>(out.data()),
                               (out.size() - qsizetype(outLeft)) / 2);
+}
+
+// Qt's converter asked about one sequence on its own: the character it decodes to, or nothing
+// when it refuses the sequence. A line feed follows, since the converter silently drops a lead
+// byte at the very end.
+std::optional<QChar> qtDecodesTo(const QByteArray& sequence)
+{
+    const QString text =
+        QStringDecoder("windows-936", QStringConverter::Flag::Stateless)(sequence + '\n');
+    if (text.size() != 2 || text[0] == QChar::ReplacementCharacter)
+        return std::nullopt;
+    return text[0];
+}
+
+QString placeholders(std::initializer_list<unsigned char> bytes)
+{
+    QString text;
+    for (const unsigned char byte : bytes)
+        text += placeholderFor(byte);
+    return text;
+}
+
+// Random bytes, most of them above 0x80, where the lead and trail bytes are.
+QByteArray randomBytes(QRandomGenerator& random, qsizetype size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (char& byte : bytes)
+        byte = char(random.bounded(4) == 0 ? random.bounded(0x80) : 0x80 + random.bounded(0x80));
+    return bytes;
+}
+
+void verifyRoundTrip(const QByteArray& bytes)
+{
+    const QString text = ansiToText(bytes);
+    QVERIFY2(textToAnsi(text) == bytes, bytes.toHex(' ').constData());
+    QCOMPARE(ansiByteLength(text), bytes.size());
 }
 
 } // namespace
@@ -60,16 +100,62 @@ private Q_SLOTS:
         QVERIFY(checkedAgainstIconv > 20000);
     }
 
-    void singleBytes_data()
+    // Every one- and two-byte input: a sequence Qt's converter accepts decodes exactly as it
+    // says and never to a placeholder; any other byte becomes its own placeholder and decoding
+    // goes on with the next byte. Whatever the input, encoding gives the same bytes back.
+    void everyShortSequence()
+    {
+        int valid = 0;
+        for (int first = 0; first < 256; ++first) {
+            const QByteArray single(1, char(first));
+            const QString singleText(qtDecodesTo(single).value_or(placeholderFor(uchar(first))));
+            QCOMPARE(ansiToText(single), singleText);
+            verifyRoundTrip(single);
+            for (int second = 0; second < 256; ++second) {
+                const QByteArray pair = single + char(second);
+                const std::optional<QChar> pairChar = qtDecodesTo(pair);
+                const QString text = ansiToText(pair);
+                if (pairChar) {
+                    ++valid;
+                    QVERIFY(!isPlaceholder(*pairChar));
+                    QCOMPARE(text, QString(*pairChar));
+                } else {
+                    QVERIFY2(text == singleText + ansiToText(QByteArray(1, char(second))),
+                             pair.toHex().constData());
+                }
+                QVERIFY2(textToAnsi(text) == pair, pair.toHex().constData());
+                QCOMPARE(ansiByteLength(text), 2);
+            }
+        }
+        QCOMPARE(valid, 126 * 190); // every lead with every trail byte but 0x7F
+    }
+
+    void bytesThatAreNotGbk_data()
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("text");
-        QTest::newRow("ascii") << QByteArray("Hello, 1!") << QStringLiteral("Hello, 1!");
-        QTest::newRow("line ends") << QByteArray("a\r\nb\nc\rd") << QStringLiteral("a\r\nb\nc\rd");
-        QTest::newRow("euro sign") << QByteArray("\x80") << QStringLiteral("€");
-        QTest::newRow("mixed") << QByteArray("\xd6\xd0\xce\xc4 ok") << QStringLiteral("中文 ok");
+        QTest::newRow("lead byte, then DEL")
+            << QByteArray("\x81\x7f") << placeholders({0x81}) + u'\x7f';
+        QTest::newRow("lead byte, then a line feed")
+            << QByteArray("\xd6\na") << placeholders({0xD6}) + QStringLiteral("\na");
+        QTest::newRow("lead byte, then a digit (a four-byte GB 18030 start)")
+            << QByteArray("\x81\x30\x81\x30")
+            << placeholders({0x81}) + u'0' + placeholders({0x81}) + u'0';
+        QTest::newRow("lone lead byte at the end")
+            << QByteArray("ab\xd6") << QStringLiteral("ab") + placeholders({0xD6});
+        QTest::newRow("a pair, then a lone lead byte at the end")
+            << QByteArray("\xd6\xd0\xd6") << QStringLiteral("中") + placeholders({0xD6});
+        QTest::newRow("two lead bytes make a pair, the third is alone")
+            << QByteArray("\xd6\xd0\xd6\x0d")
+            << QStringLiteral("中") + placeholders({0xD6}) + u'\r';
+        QTest::newRow("lead byte before a valid pair: the pair is read afresh")
+            << QByteArray("\xd6\x20\xd6\xd0") << placeholders({0xD6}) + QStringLiteral(" 中");
+        QTest::newRow("0xFF after a lead byte")
+            << QByteArray("\xd6\xff") << placeholders({0xD6}) + u'\uF8F5';
+        QTest::newRow("lone lead bytes in a row")
+            << QByteArray("\xfe\x0a\xfe") << placeholders({0xFE}) + u'\n' + placeholders({0xFE});
     }
-    void singleBytes()
+    void bytesThatAreNotGbk()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, text);
@@ -78,13 +164,35 @@ private Q_SLOTS:
         QCOMPARE(ansiByteLength(text), bytes.size());
     }
 
-    void loneLeadByteAtTheEndIsNotLost()
+    // Valid text decodes as Qt's converter decodes it whole, so files that are all GBK read as
+    // they always did; a UTF-8 file happens to be valid GBK and comes back unchanged too.
+    void validTextDecodesAsTheConverterDoes_data()
     {
-        const QString text = ansiToText(QByteArray("ab\xd6"));
-        QCOMPARE(text, QStringLiteral("ab") + QChar(QChar::ReplacementCharacter));
-        // A lead byte followed by its trail is not mistaken for a lone one.
-        QCOMPARE(ansiToText(QByteArray("a\xd6\xd0")), QStringLiteral("a中"));
-        QCOMPARE(ansiToText(QByteArray("\xd6\xd0\xd6")).size(), 2);
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("ascii") << QByteArray("Hello, 1!");
+        QTest::newRow("line ends") << QByteArray("a\r\nb\nc\rd");
+        QTest::newRow("NUL") << QByteArray("a\0b", 3);
+        QTest::newRow("euro sign") << QByteArray("\x80");
+        QTest::newRow("0xFF") << QByteArray("\xff");
+        QTest::newRow("mixed") << QByteArray("\xd6\xd0\xce\xc4 ok");
+        QTest::newRow("user-defined area") << QByteArray("\xaa\xa1\xf8\xfe\xa1\x40");
+        QTest::newRow("UTF-8 of 中文") << QByteArray("\xe4\xb8\xad\xe6\x96\x87\x0a");
+    }
+    void validTextDecodesAsTheConverterDoes()
+    {
+        QFETCH(QByteArray, bytes);
+        const QString text = ansiToText(bytes);
+        QCOMPARE(text, QStringDecoder("windows-936")(bytes).operator QString());
+        QCOMPARE(textToAnsi(text), bytes);
+        QCOMPARE(ansiByteLength(text), bytes.size());
+    }
+
+    void randomBytesRoundTrip()
+    {
+        QRandomGenerator random(936);
+        for (int round = 0; round < 20000; ++round)
+            verifyRoundTrip(randomBytes(random, random.bounded(1, 40)));
+        verifyRoundTrip(randomBytes(random, 65535));
     }
 
     void charactersOutsideTheCodePageBecomeQuestionMarks_data()
@@ -96,6 +204,12 @@ private Q_SLOTS:
             << QString::fromUtf8("x\xF0\x9F\x98\x80y") << QByteArray("x?y");
         QTest::newRow("two in a row") << QStringLiteral("\u0E01\u0E02") << QByteArray("??");
         QTest::newRow("korean") << QStringLiteral("\uD55C") << QByteArray("?");
+        QTest::newRow("lone high surrogate inside")
+            << QString::fromUtf16(u"x\xD800y") << QByteArray("x?y");
+        QTest::newRow("lone high surrogate at the end")
+            << QString::fromUtf16(u"x\xD800") << QByteArray("x?");
+        QTest::newRow("a pair whose second half looks like a placeholder")
+            << QString::fromUtf16(u"x\xD800\xDC81y") << QByteArray("x?y");
     }
     void charactersOutsideTheCodePageBecomeQuestionMarks()
     {
