@@ -1,11 +1,11 @@
 #include "app/ClipboardWatch.h"
 
 #include "app/Form1.h"
+#include "platform/TextBox.h"
 #include "platform/Toolbar.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QMimeData>
 
 namespace app {
 
@@ -30,19 +30,13 @@ void HookTextBox(Form1& form)
 
 void UpdatePasteButton(Form1& form)
 {
-    form.Toolbar1->button(PasteButton).setEnabled(!QGuiApplication::clipboard()->text().isEmpty());
+    form.Toolbar1->button(PasteButton).setEnabled(!platform::clipboardText().isEmpty());
 }
 
 void UnhookTextBox()
 {
     QObject::disconnect(clipboardChanged);
     QObject::disconnect(programActivated);
-}
-
-bool clipboardOffersText()
-{
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    return data && data->hasText();
 }
 
 } // namespace app

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/TextBox.h"
+
 namespace app {
 
 class Form1;
@@ -14,7 +16,8 @@ void UpdatePasteButton(Form1& form);
 // Stops watching.
 void UnhookTextBox();
 
-// Whether the clipboard offers text at all, empty text included.
-bool clipboardOffersText();
+// The toolbar and the Edit menu take the text box's own test of the clipboard: whether it offers
+// text at all, empty text included.
+using platform::clipboardOffersText;
 
 } // namespace app

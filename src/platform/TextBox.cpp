@@ -6,6 +6,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -95,6 +97,26 @@ QString withCrLfBreaks(QString text)
     return text;
 }
 
+// The desktop's plain-text formats, the ones QMimeData::text() reads: X11 offers UTF8_STRING,
+// STRING and TEXT as "text/plain", and some programs offer only "text/plain;charset=utf-8". A list
+// of files is no text here, although QMimeData::hasText() counts one.
+bool offersText(const QMimeData* data)
+{
+    return data && (data->hasFormat(QStringLiteral("text/plain")) ||
+                    data->hasFormat(QStringLiteral("text/plain;charset=utf-8")));
+}
+
+// The text offered, up to its first NUL, where the original desktop's clipboard text ended.
+QString offeredText(const QMimeData* data)
+{
+    if (!offersText(data))
+        return {};
+    QString text = data->text();
+    if (const qsizetype nul = text.indexOf(QChar(u'\0')); nul >= 0)
+        text.truncate(nul);
+    return text;
+}
+
 // The dropped list's items as local paths; an item that is not a local file is an empty path.
 QStringList droppedPaths(const QMimeData* data)
 {
@@ -178,8 +200,39 @@ bool boxClaimsKey(const QKeyEvent* event)
            (key == Qt::Key_Insert && (event->modifiers() & Qt::ShiftModifier));
 }
 
-// With Ctrl, Alt or the logo key held the box only moves the caret and copies (Ctrl+Insert);
-// Qt's other bindings (Ctrl+D, Ctrl+K, Ctrl+Z, Ctrl with a keypad digit, ...) would edit.
+enum class EditKey { None, Cut, Copy, Paste, Undo };
+
+// The keys with which the original edit control cut, copied, pasted and undid by itself. The
+// window's accelerators take Ctrl+X, C, V and Z while their menu items are enabled; a disabled
+// item's shortcut lets the key through to the box.
+EditKey editKey(const QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const int key = event->key();
+    if (modifiers == Qt::ControlModifier) {
+        switch (key) {
+        case Qt::Key_X:
+            return EditKey::Cut;
+        case Qt::Key_C:
+        case Qt::Key_Insert:
+            return EditKey::Copy;
+        case Qt::Key_V:
+            return EditKey::Paste;
+        case Qt::Key_Z:
+            return EditKey::Undo;
+        default:
+            return EditKey::None;
+        }
+    }
+    if (modifiers == Qt::ShiftModifier && key == Qt::Key_Delete)
+        return EditKey::Cut;
+    if (modifiers == Qt::ShiftModifier && key == Qt::Key_Insert)
+        return EditKey::Paste;
+    return EditKey::None;
+}
+
+// Besides the edit keys, with Ctrl, Alt or the logo key held the box only moves the caret; Qt's
+// other bindings (Ctrl+D, Ctrl+K, Ctrl+Y, Ctrl with a keypad digit, ...) would edit.
 bool boxIgnoresChord(const QKeyEvent* event)
 {
     const Qt::KeyboardModifiers modifiers = event->modifiers();
@@ -187,7 +240,7 @@ bool boxIgnoresChord(const QKeyEvent* event)
         return false;
     if (modifiers & (Qt::AltModifier | Qt::MetaModifier))
         return true;
-    return !isNavigationKey(event->key()) && event->key() != Qt::Key_Insert;
+    return !isNavigationKey(event->key());
 }
 
 int mouseButtonCode(Qt::MouseButton button)
@@ -234,6 +287,7 @@ QString TextBox::text() const
 
 void TextBox::setText(const QString& text)
 {
+    endComposition();
     {
         const QScopedValueRollback quiet(m_quiet, true);
         // With undo off the whole replacement leaves no undo step, and switching it off empties
@@ -348,6 +402,7 @@ int TextBox::selStart() const
 
 void TextBox::setSelStart(int position)
 {
+    endComposition();
     QTextCursor cursor = textCursor();
     cursor.setPosition(documentPosition(position));
     setTextCursor(cursor);
@@ -381,6 +436,7 @@ void TextBox::setSelText(const QString& text)
 {
     if (text.isEmpty() && !textCursor().hasSelection())
         return;
+    endComposition();
     startAction();
     const QScopedValueRollback knownEdit(m_knownEdit, true);
     QTextCursor cursor = textCursor();
@@ -407,6 +463,7 @@ void TextBox::startAction()
     m_actionBase = 0;
     m_undone = false;
     m_typingEnd = -1;
+    m_compositionAction = false;
 }
 
 void TextBox::onUndoCommandAdded()
@@ -416,6 +473,7 @@ void TextBox::onUndoCommandAdded()
     m_actionBase = document()->availableUndoSteps() - 1;
     m_undone = false;
     m_typingEnd = -1;
+    m_compositionAction = false;
 }
 
 bool TextBox::canUndoLastEdit() const
@@ -426,6 +484,7 @@ bool TextBox::canUndoLastEdit() const
 
 void TextBox::undoLastEdit()
 {
+    endComposition();
     if (!canUndoLastEdit())
         return;
     if (m_undone) {
@@ -447,21 +506,13 @@ bool TextBox::event(QEvent* event)
         event->setAccepted(boxClaimsKey(static_cast<QKeyEvent*>(event)));
         return true;
     }
-    if (event->type() == QEvent::InputMethod) {
-        // Qt reports the composition shown at the caret as a change of the document; only text
-        // the input method commits, or surrounding text it replaces, changes the content.
-        const auto* input = static_cast<QInputMethodEvent*>(event);
-        const bool editsText = !input->commitString().isEmpty() || input->replacementLength() != 0;
-        const QScopedValueRollback quiet(m_quiet, m_quiet || !editsText);
-        return QPlainTextEdit::event(event);
-    }
     return QPlainTextEdit::event(event);
 }
 
 void TextBox::keyPressEvent(QKeyEvent* event)
 {
     Q_EMIT keyDown(virtualKeyCode(event), shiftMask(event->modifiers()));
-    if (boxIgnoresChord(event)) {
+    if (runEditKey(event) || boxIgnoresChord(event)) {
         event->accept();
         return;
     }
@@ -469,6 +520,28 @@ void TextBox::keyPressEvent(QKeyEvent* event)
         typeKey(event);
     else
         QPlainTextEdit::keyPressEvent(event);
+}
+
+// Cuts, copies, pastes or undoes for an edit key that reached the box; false for other keys.
+bool TextBox::runEditKey(const QKeyEvent* event)
+{
+    switch (editKey(event)) {
+    case EditKey::Cut:
+        cut();
+        return true;
+    case EditKey::Copy:
+        copy();
+        return true;
+    case EditKey::Paste:
+        paste();
+        return true;
+    case EditKey::Undo:
+        undoLastEdit();
+        return true;
+    case EditKey::None:
+        break;
+    }
+    return false;
 }
 
 // Keys typed one after another, the caret never moved between them, make one undo action.
@@ -515,6 +588,53 @@ void TextBox::insertLineBreak()
     ensureCursorVisible();
 }
 
+// ---- Input methods ----
+
+// An input method shows the text being composed (the preedit) at the caret, then commits what the
+// user chose. Qt removes the selection as soon as a composition starts: that removal and the
+// commit are one undo action, as typing over a selection is, and each raises change(). The
+// preedit alone is no change of the content, though Qt reports it as a change of the document.
+void TextBox::inputMethodEvent(QInputMethodEvent* event)
+{
+    const bool commits = !event->commitString().isEmpty() || event->replacementLength() != 0;
+    // Qt's own test for an event that takes input (and so removes the selection).
+    const bool takesInput = commits || event->preeditString() != preeditText();
+    const bool edits = takesInput && (commits || textCursor().hasSelection());
+    if (edits && !m_compositionAction)
+        startAction();
+    {
+        const QScopedValueRollback knownEdit(m_knownEdit, m_knownEdit || edits);
+        const QScopedValueRollback quiet(m_quiet, m_quiet || !edits);
+        QPlainTextEdit::inputMethodEvent(event);
+    }
+    m_compositionAction = (m_compositionAction || edits) && !preeditText().isEmpty();
+}
+
+QString TextBox::preeditText() const
+{
+    return textCursor().block().layout()->preeditAreaText();
+}
+
+// The program's own edits end a composition first, as a click in the text does: the input method
+// commits what it composed, and a preedit it leaves behind is dropped.
+void TextBox::endComposition()
+{
+    if (preeditText().isEmpty())
+        return;
+    if (hasFocus())
+        QGuiApplication::inputMethod()->commit();
+    if (preeditText().isEmpty())
+        return;
+    const QScopedValueRollback quiet(m_quiet, true);
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
+    QTextLayout* layout = cursor.block().layout();
+    layout->setPreeditArea(-1, QString());
+    layout->clearFormats();
+    cursor.endEditBlock();
+    m_compositionAction = false;
+}
+
 void TextBox::keyReleaseEvent(QKeyEvent* event)
 {
     // X11 repeats a held key as release and press pairs; the original saw one release.
@@ -555,15 +675,15 @@ void TextBox::contextMenuEvent(QContextMenuEvent* event)
 
 bool TextBox::canInsertFromMimeData(const QMimeData* source) const
 {
-    return source->hasText();
+    return offersText(source);
 }
 
+// A paste inserts the offered text with CR LF breaks; without text it changes nothing.
 void TextBox::insertFromMimeData(const QMimeData* source)
 {
-    if (isReadOnly())
-        return;
-    const QString text = source->hasText() ? withCrLfBreaks(source->text()) : QString();
-    setSelText(text);
+    const QString text = offeredText(source);
+    if (!isReadOnly() && !text.isEmpty())
+        setSelText(withCrLfBreaks(text));
 }
 
 QMimeData* TextBox::createMimeDataFromSelection() const
@@ -768,6 +888,18 @@ int TextBox::displayedLineCount() const
         lines += std::max(blockLines, 1);
     }
     return lines;
+}
+
+// ---- Clipboard text ----
+
+bool clipboardOffersText()
+{
+    return offersText(QGuiApplication::clipboard()->mimeData());
+}
+
+QString clipboardText()
+{
+    return offeredText(QGuiApplication::clipboard()->mimeData());
 }
 
 // ---- Key codes ----

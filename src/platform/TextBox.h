@@ -20,6 +20,12 @@ int shiftMask(Qt::KeyboardModifiers modifiers);
 // 96-105, F1-F24 112-135, comma 188, full stop 190, ...); 0 when the key has none.
 int virtualKeyCode(const QKeyEvent* event);
 
+// Text on the clipboard, as the text box pastes it: only the desktop's plain-text formats count.
+// Whether the clipboard offers text at all, empty text included.
+bool clipboardOffersText();
+// The clipboard's text up to its first NUL; empty when it offers none.
+QString clipboardText();
+
 // A multi-line edit box with the behaviour of the original desktop's edit control: positions
 // count a line break as the characters that make it up, the text round-trips exactly, undo
 // has one level, and the formatting belongs to the whole box.
@@ -93,6 +99,7 @@ protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -114,9 +121,14 @@ private:
     void onContentsChange(int from, int removed, int added);
     std::vector<int> otherBreaksIn(int from, int to) const;
 
+    bool runEditKey(const QKeyEvent* event);
     void typeKey(QKeyEvent* event);
     bool keyEditsText(const QKeyEvent* event) const;
     void insertLineBreak();
+
+    // The text an input method is composing at the caret; empty when no composition is open.
+    QString preeditText() const;
+    void endComposition();
 
     // The one-level undo: the current action is the undo steps above m_actionBase.
     void startAction();
@@ -140,6 +152,9 @@ private:
     bool m_undone = false;
     // Where the caret stood after the last typed key of a run of typing; -1 when no run is open.
     int m_typingEnd = -1;
+    // Whether the current action began with the composition still open, so that its commit joins
+    // it.
+    bool m_compositionAction = false;
     // Set while the box makes an edit whose undo action it has already decided.
     bool m_knownEdit = false;
     // Set while content changes must not raise change() (setText raises it once at the end).

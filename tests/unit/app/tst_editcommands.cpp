@@ -8,9 +8,11 @@
 
 #include <QClipboard>
 #include <QImage>
+#include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QToolButton>
+#include <QUrl>
 
 #include <memory>
 
@@ -18,7 +20,23 @@ using testing::scriptedHost;
 
 namespace {
 
-enum class Clipboard { Cleared, Text, EmptyText, PictureOnly };
+enum class Clipboard {
+    Cleared,
+    Text,
+    EmptyText,
+    PictureOnly,
+    FilesOnly,
+    Utf8FormatOnly, // as some programs offer text on X11
+    TextWithNul,
+    NulFirst,
+};
+
+void setClipboardData(const QString& format, const QByteArray& bytes)
+{
+    auto* data = new QMimeData;
+    data->setData(format, bytes);
+    QGuiApplication::clipboard()->setMimeData(data);
+}
 
 void setClipboard(Clipboard content)
 {
@@ -41,6 +59,21 @@ void setClipboard(Clipboard content)
         clipboard->setMimeData(data);
         break;
     }
+    case Clipboard::FilesOnly: {
+        auto* data = new QMimeData;
+        data->setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/a.txt"))});
+        clipboard->setMimeData(data);
+        break;
+    }
+    case Clipboard::Utf8FormatOnly:
+        setClipboardData(QStringLiteral("text/plain;charset=utf-8"), "别处");
+        break;
+    case Clipboard::TextWithNul:
+        setClipboardData(QStringLiteral("text/plain"), QByteArray("ab\0cd", 5));
+        break;
+    case Clipboard::NulFirst:
+        setClipboardData(QStringLiteral("text/plain"), QByteArray("\0cd", 3));
+        break;
     }
 }
 
@@ -100,6 +133,14 @@ private Q_SLOTS:
             << "11111" << false;
         QTest::newRow("selection, picture only") << "abc" << 3 << Clipboard::PictureOnly << "11101"
                                                  << "11101" << false;
+        QTest::newRow("files only") << "abc" << 0 << Clipboard::FilesOnly << "10000"
+                                    << "10000" << false;
+        QTest::newRow("UTF-8 text format only")
+            << "abc" << 0 << Clipboard::Utf8FormatOnly << "10010"
+            << "10010" << true;
+        // Text is offered, but it is empty up to its NUL.
+        QTest::newRow("text starting with a NUL") << "abc" << 0 << Clipboard::NulFirst << "10010"
+                                                  << "10010" << false;
         QTest::newRow("selection across a line break")
             << "a\r\nb" << 3 << Clipboard::Cleared << "11101"
             << "11101" << false;
@@ -436,6 +477,130 @@ private Q_SLOTS:
         f.Text1->setSelLength(2);
         QTest::keyClick(f.Text1, Qt::Key_F5, Qt::KeyboardModifiers(modifiers));
         QCOMPARE(f.Text1->text(), QStringLiteral("at: 2009/5/14 6:08:09."));
+    }
+
+    // Every way to paste takes the same text: up to its first NUL, and nothing without any.
+    void everyPasteTakesTheSameText_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<Clipboard>("clipboard");
+        QTest::addColumn<QString>("after");
+        const struct {
+            const char* name;
+            Clipboard clipboard;
+            const char16_t* after;
+        } contents[] = {
+            {"picture only", Clipboard::PictureOnly, u"keep this"},
+            {"files only", Clipboard::FilesOnly, u"keep this"},
+            {"empty text", Clipboard::EmptyText, u"keep this"},
+            {"a NUL first", Clipboard::NulFirst, u"keep this"},
+            {"text with a NUL", Clipboard::TextWithNul, u"abep this"},
+            {"UTF-8 format only", Clipboard::Utf8FormatOnly, u"别处ep this"},
+        };
+        for (const char* route : {"menu", "button", "Ctrl+V", "Shift+Insert", "context menu"}) {
+            for (const auto& content : contents) {
+                QTest::addRow("%s, %s", route, content.name)
+                    << QString::fromLatin1(route) << content.clipboard
+                    << QString::fromUtf16(content.after);
+            }
+        }
+    }
+    void everyPasteTakesTheSameText()
+    {
+        QFETCH(QString, route);
+        QFETCH(Clipboard, clipboard);
+        QFETCH(QString, after);
+        app::Form1& f = start(QStringLiteral("keep this"));
+        document::DocModified = false;
+        setClipboard(clipboard);
+        f.Text1->setSelStart(0);
+        f.Text1->setSelLength(2);
+        if (route == u"menu") {
+            f.mnuPaste->trigger();
+        } else if (route == u"button") {
+            f.Toolbar1_ButtonClick(8);
+        } else if (route == u"Ctrl+V") {
+            QTest::keyClick(f.Text1, Qt::Key_V, Qt::ControlModifier);
+        } else if (route == u"Shift+Insert") {
+            QTest::keyClick(f.Text1, Qt::Key_Insert, Qt::ShiftModifier);
+        } else {
+            QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                    f.Text1->mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(f.Text1->viewport(), &event);
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            menu->findChild<QAction*>(QStringLiteral("edit-paste"))->trigger();
+            menu->close();
+        }
+        QCOMPARE(f.Text1->text(), after);
+        QCOMPARE(document::DocModified, after != u"keep this");
+    }
+
+    // A menu item disabled by the last opening of the Edit menu leaves its key to the text box,
+    // which cuts, copies, pastes and undoes by itself; an enabled item runs its command once.
+    // Keys that edit nothing stay dead either way.
+    void editKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("itemsEnabled");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("clipboard");
+        const int ctrl = Qt::ControlModifier;
+        const int shift = Qt::ShiftModifier;
+        const struct {
+            const char* name;
+            int key;
+            int modifiers;
+            const char16_t* after;
+            const char16_t* clipboard;
+        } keys[] = {
+            {"Ctrl+C", Qt::Key_C, ctrl, u"abc def1", u"abc"},
+            {"Ctrl+Insert", Qt::Key_Insert, ctrl, u"abc def1", u"abc"},
+            {"Ctrl+X", Qt::Key_X, ctrl, u" def1", u"abc"},
+            {"Shift+Delete", Qt::Key_Delete, shift, u" def1", u"abc"},
+            {"Ctrl+V", Qt::Key_V, ctrl, u"粘贴的文字 def1", u"粘贴的文字"},
+            {"Shift+Insert", Qt::Key_Insert, shift, u"粘贴的文字 def1", u"粘贴的文字"},
+            {"Ctrl+Z", Qt::Key_Z, ctrl, u"abc def", u"粘贴的文字"},
+            {"Ctrl+Shift+V", Qt::Key_V, ctrl | shift, u"abc def1", u"粘贴的文字"},
+            {"Ctrl+Shift+Z", Qt::Key_Z, ctrl | shift, u"abc def1", u"粘贴的文字"},
+            {"Ctrl+Y", Qt::Key_Y, ctrl, u"abc def1", u"粘贴的文字"},
+            {"Ctrl+K", Qt::Key_K, ctrl, u"abc def1", u"粘贴的文字"},
+            {"Ctrl+Backspace", Qt::Key_Backspace, ctrl, u"abc def1", u"粘贴的文字"},
+            {"Ctrl+Delete", Qt::Key_Delete, ctrl, u"abc def1", u"粘贴的文字"},
+        };
+        for (const bool enabled : {false, true}) {
+            for (const auto& key : keys) {
+                QTest::addRow("%s, items %s", key.name, enabled ? "enabled" : "disabled")
+                    << key.key << key.modifiers << enabled << QString::fromUtf16(key.after)
+                    << QString::fromUtf16(key.clipboard);
+            }
+        }
+    }
+    void editKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, itemsEnabled);
+        QFETCH(QString, after);
+        QFETCH(QString, clipboard);
+        app::Form1& f = start(QStringLiteral("abc def"));
+        f.Text1->setSelStart(7);
+        QTest::keyClicks(f.Text1, QStringLiteral("1")); // something to undo
+        // The Edit menu opened with a selection and text to paste, or with neither.
+        setClipboard(itemsEnabled ? Clipboard::Text : Clipboard::Cleared);
+        f.Text1->setSelStart(0);
+        f.Text1->setSelLength(itemsEnabled ? 3 : 0);
+        f.mnuEdit_Click();
+        for (platform::MenuItem* item : {f.mnuCut, f.mnuCopy, f.mnuPaste})
+            QCOMPARE(item->isEnabled(), itemsEnabled);
+
+        setClipboard(Clipboard::Text);
+        f.Text1->setSelStart(0);
+        f.Text1->setSelLength(3);
+        QTest::keyClick(f.Text1, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(f.Text1->text(), after);
+        QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
     }
 };
 

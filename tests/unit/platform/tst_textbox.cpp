@@ -7,6 +7,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QClipboard>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -59,11 +60,21 @@ Edit pasteText(const QString& text)
     };
 }
 
-Edit commitInput(const QString& text)
+// Text an input method commits, and what it goes on composing after it.
+Edit commitInput(const QString& text, const QString& stillComposing = {})
 {
-    return [text](TextBox& box) {
-        QInputMethodEvent event;
+    return [text, stillComposing](TextBox& box) {
+        QInputMethodEvent event(stillComposing, {});
         event.setCommitString(text);
+        QApplication::sendEvent(&box, &event);
+    };
+}
+
+// An input method's composition shown at the caret, as the input method updates it.
+Edit composeInput(const QString& preedit)
+{
+    return [preedit](TextBox& box) {
+        QInputMethodEvent event(preedit, {});
         QApplication::sendEvent(&box, &event);
     };
 }
@@ -93,6 +104,41 @@ int linesQtLaysOut(const TextBox& box)
         lines += block.layout()->lineCount();
     }
     return lines;
+}
+
+} // namespace
+
+// Clipboard content that another program may offer, built fresh for each use.
+using Offer = std::function<QMimeData*()>;
+Q_DECLARE_METATYPE(Offer)
+
+namespace {
+
+Offer offerFormat(const QString& format, const QByteArray& bytes)
+{
+    return [format, bytes] {
+        auto* data = new QMimeData;
+        data->setData(format, bytes);
+        return data;
+    };
+}
+
+Offer offerText(const QString& text)
+{
+    return [text] {
+        auto* data = new QMimeData;
+        data->setText(text);
+        return data;
+    };
+}
+
+// The preedit text shown anywhere in the box.
+QString shownPreedit(const TextBox& box)
+{
+    QString preedit;
+    for (QTextBlock block = box.document()->begin(); block.isValid(); block = block.next())
+        preedit += block.layout()->preeditAreaText();
+    return preedit;
 }
 
 } // namespace
@@ -404,6 +450,71 @@ private Q_SLOTS:
         QCOMPARE(box->text(), remaining);
     }
 
+    // Only the desktop's plain-text formats are text; a paste inserts that text up to its first NUL
+    // and, without any, changes nothing: the selection stays, as does the action undo reverts.
+    void pasteTakesTextOnly_data()
+    {
+        QTest::addColumn<Offer>("offer");
+        QTest::addColumn<bool>("offered");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("text") << offerText(QStringLiteral("p\nq")) << true
+                              << QStringLiteral("1ap\r\nqd");
+        QTest::newRow("UTF-8 text format only")
+            << offerFormat(QStringLiteral("text/plain;charset=utf-8"), "中文") << true
+            << QStringLiteral("1a中文d");
+        QTest::newRow("text ends at a NUL")
+            << offerText(QString::fromUtf16(u"xy\0z", 4)) << true << QStringLiteral("1axyd");
+        QTest::newRow("a NUL first")
+            << offerText(QString::fromUtf16(u"\0z", 2)) << true << QStringLiteral("1abcd");
+        QTest::newRow("empty text") << offerText(QString()) << true << QStringLiteral("1abcd");
+        QTest::newRow("a picture only") << Offer([] {
+            auto* data = new QMimeData;
+            QImage picture(2, 2, QImage::Format_RGB32);
+            picture.fill(Qt::blue);
+            data->setImageData(picture);
+            return data;
+        }) << false << QStringLiteral("1abcd");
+        QTest::newRow("a list of files only") << Offer([] {
+            auto* data = new QMimeData;
+            data->setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/a.txt"))});
+            return data;
+        }) << false << QStringLiteral("1abcd");
+        QTest::newRow("HTML only") << offerFormat(QStringLiteral("text/html"), "<b>x</b>") << false
+                                   << QStringLiteral("1abcd");
+    }
+
+    void pasteTakesTextOnly()
+    {
+        QFETCH(Offer, offer);
+        QFETCH(bool, offered);
+        QFETCH(QString, after);
+        setUpBox(QStringLiteral("abcd"), 0);
+        QTest::keyClicks(box, QStringLiteral("1"));
+        QGuiApplication::clipboard()->setMimeData(offer());
+        QCOMPARE(platform::clipboardOffersText(), offered);
+        box->setSelStart(2);
+        box->setSelLength(2);
+        QSignalSpy changes(box, &TextBox::change);
+        QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
+        QCOMPARE(box->text(), after);
+        const bool pasted = after != u"1abcd";
+        QCOMPARE(changes.count(), pasted ? 1 : 0);
+        QCOMPARE(box->selLength(), pasted ? 0 : 2);
+        box->undoLastEdit();
+        QCOMPARE(box->text(), pasted ? QStringLiteral("1abcd") : QStringLiteral("abcd"));
+
+        // The context menu offers Paste by the same test.
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                box->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(box->viewport(), &event);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        const auto* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"));
+        QVERIFY(paste);
+        QCOMPARE(paste->isEnabled(), offered);
+        menu->close();
+    }
+
     // Undo reverts the last action only and a second undo re-applies it, however many steps Qt
     // made of it; a third reverts it again rather than reaching an older action.
     void undoIsOneLevel_data()
@@ -447,9 +558,11 @@ private Q_SLOTS:
         QTest::newRow("input method text after typing")
             << typeText(QStringLiteral("12")) << commitInput(QStringLiteral("中文"))
             << QStringLiteral("12abc") << QStringLiteral("12中文abc");
-        QTest::newRow("Ctrl+Z is not Qt's undo")
+        // Qt's undo would take back the typing, then the paste.
+        QTest::newRow("Ctrl+Z twice undoes and redoes")
             << pasteText(QStringLiteral("12"))
-            << inSequence({typeText(QStringLiteral("3")), pressKey(Qt::Key_Z, Qt::ControlModifier)})
+            << inSequence({typeText(QStringLiteral("3")), pressKey(Qt::Key_Z, Qt::ControlModifier),
+                           pressKey(Qt::Key_Z, Qt::ControlModifier)})
             << QStringLiteral("12abc") << QStringLiteral("123abc");
     }
 
@@ -469,6 +582,87 @@ private Q_SLOTS:
             box->undoLastEdit();
             QCOMPARE(box->text(), expected);
         }
+    }
+
+    // A composition that starts over a selection removes it at once (Qt's text boxes all do): that
+    // is a change of the content, and it makes one undo action with the text committed.
+    void compositionOverASelection_data()
+    {
+        QTest::addColumn<Edit>("input");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("changes");
+        QTest::newRow("composed, then committed")
+            << inSequence({composeInput(QStringLiteral("z")), composeInput(QStringLiteral("zh")),
+                           commitInput(QStringLiteral("中"))})
+            << QStringLiteral("a中d") << 2;
+        QTest::newRow("composed, then cancelled")
+            << inSequence({composeInput(QStringLiteral("z")), composeInput(QString())})
+            << QStringLiteral("ad") << 1;
+        QTest::newRow("committed with no composition")
+            << commitInput(QStringLiteral("中")) << QStringLiteral("a中d") << 1;
+        QTest::newRow("committed twice in one composition")
+            << inSequence({composeInput(QStringLiteral("zhongwen")),
+                           commitInput(QStringLiteral("中"), QStringLiteral("wen")),
+                           commitInput(QStringLiteral("文"))})
+            << QStringLiteral("a中文d") << 3;
+        // Input methods send these as the box gains the focus.
+        QTest::newRow("an empty event") << composeInput(QString()) << QStringLiteral("abcd") << 0;
+    }
+
+    void compositionOverASelection()
+    {
+        QFETCH(Edit, input);
+        QFETCH(QString, after);
+        QFETCH(int, changes);
+        setUpBox(QStringLiteral("bcd"), 0);
+        QTest::keyClicks(box, QStringLiteral("a"));
+        const QString before = box->text();
+        box->setSelLength(2);
+        QSignalSpy changed(box, &TextBox::change);
+        input(*box);
+        QCOMPARE(box->text(), after);
+        QCOMPARE(changed.count(), changes);
+        QCOMPARE(shownPreedit(*box), QString());
+        // One undo brings the selection's text back; an untouched box still undoes the typing.
+        box->undoLastEdit();
+        QCOMPARE(box->text(), changes > 0 ? before : QStringLiteral("bcd"));
+        box->undoLastEdit();
+        QCOMPARE(box->text(), changes > 0 ? after : before);
+    }
+
+    // An edit made by the program ends an open composition first; without an input method to
+    // commit it (offscreen) the preedit is dropped, and none is left on the screen.
+    void programEditsEndTheComposition_data()
+    {
+        QTest::addColumn<Edit>("edit");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("afterUndo");
+        QTest::newRow("setSelText")
+            << setSelText(QStringLiteral("X")) << QStringLiteral("aXd") << QStringLiteral("ad");
+        QTest::newRow("setText") << Edit([](TextBox& target) {
+            target.setText(QStringLiteral("new"));
+        }) << QStringLiteral("new")
+                                 << QStringLiteral("new");
+        QTest::newRow("undo") << Edit([](TextBox& target) { target.undoLastEdit(); })
+                              << QStringLiteral("abcd") << QStringLiteral("ad");
+        QTest::newRow("paste") << pasteText(QStringLiteral("p")) << QStringLiteral("apd")
+                               << QStringLiteral("ad");
+    }
+
+    void programEditsEndTheComposition()
+    {
+        QFETCH(Edit, edit);
+        QFETCH(QString, after);
+        QFETCH(QString, afterUndo);
+        setUpBox(QStringLiteral("abcd"), 1);
+        box->setSelLength(2);
+        composeInput(QStringLiteral("zhong"))(*box);
+        QCOMPARE(shownPreedit(*box), QStringLiteral("zhong"));
+        edit(*box);
+        QCOMPARE(shownPreedit(*box), QString());
+        QCOMPARE(box->text(), after);
+        box->undoLastEdit();
+        QCOMPARE(box->text(), afterUndo);
     }
 
     void setTextLeavesNothingToUndo()
@@ -547,7 +741,7 @@ private Q_SLOTS:
     }
 
     // Qt's own bindings for these keys (X11's Ctrl+D, Ctrl+E, Ctrl+K; Ctrl with a keypad digit;
-    // Ctrl+Z, Ctrl+Y, Ctrl+Backspace) would change the text or move the caret in a plain
+    // Ctrl+Y, Ctrl+Backspace) would change the text or move the caret in a plain
     // QPlainTextEdit. The offscreen platform has Qt's Windows bindings, so the three X11 rows only
     // bite where the tests run on xcb.
     void ctrlKeysChangeNothing_data()
@@ -559,7 +753,6 @@ private Q_SLOTS:
         QTest::newRow("Ctrl+K") << int(Qt::Key_K) << int(Qt::ControlModifier);
         QTest::newRow("Ctrl+keypad 3")
             << int(Qt::Key_3) << int(Qt::ControlModifier | Qt::KeypadModifier);
-        QTest::newRow("Ctrl+Z") << int(Qt::Key_Z) << int(Qt::ControlModifier);
         QTest::newRow("Ctrl+Y") << int(Qt::Key_Y) << int(Qt::ControlModifier);
         QTest::newRow("Ctrl+Shift+Z")
             << int(Qt::Key_Z) << int(Qt::ControlModifier | Qt::ShiftModifier);
