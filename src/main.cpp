@@ -13,6 +13,7 @@
 
 #include <xcb/xcb.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -60,6 +61,9 @@ QStringList commandLineArguments(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    // A write beyond the file size limit (ulimit -f) then fails with EFBIG like any failed
+    // write, instead of the signal's default action ending the editor with the user's text.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (!prepareDisplay())
         return EXIT_FAILURE;
     // The command line is the document's path and the /K switch, nothing else: Qt sees only the
