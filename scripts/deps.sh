@@ -21,4 +21,4 @@ BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-ba
     qt6-qpa-plugins qt6-translations-l10n libxcb1-dev fonts-arphic-uming fonts-noto-cjk)
 # What the tests need besides: a real X server, a window manager, and tools that act and look
 # as a person would.
-TEST_PACKAGES=(xvfb xauth openbox xdotool xclip x11-utils x11-xkb-utils imagemagick)
+TEST_PACKAGES=(xvfb xauth openbox xdotool xclip x11-utils x11-xkb-utils wmctrl imagemagick)

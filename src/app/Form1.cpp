@@ -331,7 +331,7 @@ bool Form1::keepOpenForUnsavedChanges()
     if (!document::DocModified)
         return false;
     if (windowStateValue() == platform::VbMinimized)
-        setWindowStateValue(platform::VbNormal);
+        restoreWindow();
     // A prompt that fails to run counts as Cancel: the window stays open.
     int answer = platform::IdCancel;
     platform::skipOnError([&] { answer = document::TipSave(); });

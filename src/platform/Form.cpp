@@ -59,8 +59,7 @@ void Form::setSize(double width, double height)
 {
     const QSize outer(std::max(1, twipsToPixels(width)), std::max(1, twipsToPixels(height)));
     if (frameKnown()) {
-        const QSize frame = frameGeometry().size() - geometry().size();
-        resize(outer - frame);
+        resizeOuter(outer);
         return;
     }
     // The frame is not known until the window manager has framed the window: size the
@@ -73,11 +72,37 @@ void Form::applyPendingOuterSize()
 {
     if (!m_pendingOuterSize.isValid() || !frameKnown())
         return;
+    // A window shown maximised or minimised keeps the request for when it is restored: its
+    // normal size is the one asked for, not the frameless guess. The restore reaches the window
+    // as a state change, a move and a resize in no fixed order, and the frame is the normal one
+    // only once the window has left the geometry it had in the other state.
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) {
+        m_otherStateGeometry = geometry();
+        return;
+    }
+    if (geometry() == m_otherStateGeometry)
+        return;
     const QSize outer = m_pendingOuterSize;
     m_pendingOuterSize = QSize();
-    if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
-        return;
+    resizeOuter(outer);
+    // The window manager may publish the restored window's frame only after its new geometry:
+    // look once more when the resize has come back.
+    m_checkOuterSize = !m_otherStateGeometry.isNull() ? outer : QSize();
+}
+
+void Form::resizeOuter(QSize outer)
+{
     resize(outer - (frameGeometry().size() - geometry().size()));
+}
+
+void Form::checkRestoredOuterSize()
+{
+    if (!m_checkOuterSize.isValid())
+        return;
+    const QSize outer = m_checkOuterSize;
+    m_checkOuterSize = QSize();
+    if (frameGeometry().size() != outer)
+        resizeOuter(outer);
 }
 
 void Form::moveEvent(QMoveEvent* event)
@@ -110,7 +135,8 @@ void Form::setWindowStateValue(int state)
 {
     switch (state) {
     case VbMinimized:
-        setWindowState((windowState() & ~Qt::WindowMaximized) | Qt::WindowMinimized);
+        // A maximised window stays maximised underneath, so that restoring it maximises it again.
+        setWindowState(windowState() | Qt::WindowMinimized);
         break;
     case VbMaximized:
         setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
@@ -119,6 +145,11 @@ void Form::setWindowStateValue(int state)
         setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
         break;
     }
+}
+
+void Form::restoreWindow()
+{
+    setWindowState(windowState() & ~Qt::WindowMinimized);
 }
 
 void Form::setMousePointer(int pointer)
@@ -163,6 +194,7 @@ void Form::layoutDockedBars()
 bool Form::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_client && event->type() == QEvent::Resize) {
+        checkRestoredOuterSize();
         applyPendingOuterSize();
         layoutDockedBars();
         onResize();
@@ -174,8 +206,10 @@ void Form::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     // Minimising and restoring leave the client area's size alone but are resizes of the form.
-    if (event->type() == QEvent::WindowStateChange)
+    if (event->type() == QEvent::WindowStateChange) {
+        applyPendingOuterSize();
         onResize();
+    }
 }
 
 void Form::closeEvent(QCloseEvent* event)

@@ -41,6 +41,9 @@ public:
 
     int windowStateValue() const;
     void setWindowStateValue(int state);
+    // As the desktop's restore command: a minimised window returns to the state it had before it
+    // was minimised, maximised or normal.
+    void restoreWindow();
 
     int mousePointer() const { return m_mousePointer; }
     void setMousePointer(int pointer);
@@ -69,13 +72,17 @@ protected:
 private:
     bool frameKnown() const;
     void applyPendingOuterSize();
+    void resizeOuter(QSize outer);
+    void checkRestoredOuterSize();
     void layoutDockedBars();
 
     QMenuBar* m_menuBar;
     QWidget* m_client;
     QWidget* m_topBar = nullptr;
     QWidget* m_bottomBar = nullptr;
-    QSize m_pendingOuterSize; // honoured once the frame is known; invalid when none is pending
+    QSize m_pendingOuterSize;   // honoured once the frame is known; invalid when none is pending
+    QRect m_otherStateGeometry; // last seen while maximised or minimised with a size pending
+    QSize m_checkOuterSize;     // the outer size a restore asked for, to be checked once
     int m_mousePointer = VbDefault;
 };
 

@@ -70,4 +70,40 @@ for switch in /K /k; do
     stop_editor
 done
 
+maximised() { xprop -id "$1" _NET_WM_STATE | grep -q MAXIMIZED_VERT && xprop -id "$1" _NET_WM_STATE | grep -q MAXIMIZED_HORZ; }
+shown() { ! xprop -id "$1" _NET_WM_STATE | grep -q HIDDEN; }
+# The outer frame's size in pixels, window manager frame included.
+outer_size() {
+    local extents geometry
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+    geometry=$(xdotool getwindowgeometry "$1" | awk '/Geometry/ {print $2}')
+    read -r left right top bottom <<<"$extents"
+    echo "$((${geometry%x*} + left + right))x$((${geometry#*x} + top + bottom))"
+}
+near() { # near WxH W H: within one pixel
+    local w=${1%x*} h=${1#*x}
+    [ $((w - $2)) -le 1 ] && [ $(($2 - w)) -le 1 ] && [ $((h - $3)) -le 1 ] && [ $(($3 - h)) -le 1 ]
+}
+
+# A maximised window closed while minimised with a changed document comes back maximised for the
+# question; after Cancel, un-maximising it gives the design size, 9090 x 6195 twips.
+start_editor /K
+window=$(wait_for_window '^QUILLPAD - 新文档$' || true)
+eventually maximised "$window"
+activate_window "$window"
+xdotool type --delay 30 "x"
+xdotool windowminimize --sync "$window"
+wmctrl -i -c "$window"
+prompt=$(wait_for_window '^QUILLPAD$' || true)
+check "closing the minimised changed window asks" test -n "$prompt"
+check "the window is shown again for the question" eventually shown "$window"
+check "and is maximised again, as before it was minimised" maximised "$window"
+activate_window "$prompt" || true
+xdotool key Escape
+check "Cancel keeps the editor open" eventually bash -c "! xdotool search --onlyvisible --name '^QUILLPAD\$' >/dev/null"
+wmctrl -i -r "$window" -b remove,maximized_vert,maximized_horz
+check "un-maximised after a /K start: the design size, 606 x 413 pixels" eventually bash -c "$(declare -f outer_size near); near \$(outer_size $window) 606 413"
+echo "normal size after /K: $(outer_size "$window")"
+stop_editor
+
 finish

@@ -210,13 +210,23 @@ private Q_SLOTS:
         QCOMPARE(form->Text1->text().isEmpty(), !changed);
     }
 
+    // Restoring brings back the state the window had before it was minimised.
+    void closingAMinimisedChangedWindowRestoresItFirst_data()
+    {
+        QTest::addColumn<int>("before");
+        QTest::newRow("normal") << int(platform::VbNormal);
+        QTest::newRow("maximised") << int(platform::VbMaximized);
+    }
     void closingAMinimisedChangedWindowRestoresItFirst()
     {
+        QFETCH(int, before);
         form->Text1->setText(QStringLiteral("changed"));
+        form->setWindowStateValue(before);
         form->setWindowStateValue(platform::VbMinimized);
+        QCOMPARE(form->windowStateValue(), int(platform::VbMinimized));
         answerPrompt(Answer::Cancel);
         form->mnuExit_Click();
-        QCOMPARE(form->windowStateValue(), int(platform::VbNormal));
+        QCOMPARE(form->windowStateValue(), before);
         QCOMPARE(scriptedHost().endProcessCalls, 0);
     }
 
