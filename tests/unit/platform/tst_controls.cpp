@@ -213,6 +213,62 @@ private Q_SLOTS:
         buttons.sort();
         QCOMPARE(captions, buttons);
     }
+
+    // A box is a fixed dialog without minimise and maximise buttons, wide enough for its title,
+    // and never larger than the screen, so its buttons can always be reached.
+    void messageBoxFitsTitleAndScreen_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("title");
+        const QString words = QStringLiteral("/home/user/文件夹 ").repeated(20000);
+        const QString unbroken = QStringLiteral("/很长的路径").repeated(4000);
+        QTest::newRow("narrow box") << QStringLiteral("找不到文件 a") << QStringLiteral("QUILLPAD");
+        QTest::newRow("long title") << QStringLiteral("x") << QStringLiteral("标题").repeated(15);
+        QTest::newRow("20,000 words")
+            << QStringLiteral("找不到文件 ") + words << QStringLiteral("QUILLPAD");
+        QTest::newRow("one unbroken path") << unbroken << QStringLiteral("QUILLPAD");
+    }
+    void messageBoxFitsTitleAndScreen()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, title);
+        QRect box, screen, okButton;
+        Qt::WindowFlags flags;
+        int titleWidth = 0;
+        QTimer::singleShot(0, [&] {
+            QPointer<QWidget> dialog = QApplication::activeModalWidget();
+            if (!dialog)
+                return;
+            box = dialog->frameGeometry();
+            screen = dialog->screen()->availableGeometry();
+            flags = dialog->windowFlags();
+            titleWidth = QFontMetrics(dialog->font()).horizontalAdvance(title);
+            const QPushButton* ok = dialog->findChild<QPushButton*>();
+            okButton = QRect(ok->mapTo(dialog, QPoint(0, 0)), ok->size());
+            QTest::keyClick(dialog, Qt::Key_Return);
+        });
+        QCOMPARE(showMessageBox(nullptr, text, 48, title), 1);
+        QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        QVERIFY(flags & Qt::CustomizeWindowHint);
+        QVERIFY2(box.width() > titleWidth, qPrintable(QString::number(box.width())));
+        QVERIFY2(screen.contains(QRect(QPoint(0, 0), box.size()).translated(screen.topLeft())),
+                 qPrintable(QStringLiteral("%1x%2").arg(box.width()).arg(box.height())));
+        QVERIFY(QRect(QPoint(0, 0), box.size()).contains(okButton));
+    }
+
+    void yesNoBoxIgnoresEscape()
+    {
+        QTimer::singleShot(0, [] {
+            QPointer<QWidget> dialog = QApplication::activeModalWidget();
+            if (!dialog)
+                return;
+            QTest::keyClick(dialog, Qt::Key_Escape);
+            dialog->close();
+            if (dialog && dialog->isVisible())
+                QTest::keyClick(dialog, Qt::Key_N);
+        });
+        QCOMPARE(showMessageBox(nullptr, QStringLiteral("?"), 4, QStringLiteral("QUILLPAD")), 7);
+    }
 };
 
 QUILLPAD_TEST_MAIN(TestControls)
