@@ -81,6 +81,12 @@ std::optional<bool> capsLockOn()
     return on;
 }
 
+void flushX11()
+{
+    if (xcb_connection_t* connection = x11Connection())
+        xcb_flush(connection);
+}
+
 GlobalHotKey::GlobalHotKey(QWidget* window, int hotKey) : QObject(window), m_window(window)
 {
     xcb_connection_t* connection = x11Connection();

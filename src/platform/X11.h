@@ -13,6 +13,10 @@ namespace platform {
 // The Caps Lock state from the X server; nothing when the program does not run on X11.
 std::optional<bool> capsLockOn();
 
+// Sends the requests queued on the X connection now rather than when the event loop next runs;
+// nothing when the program does not run on X11.
+void flushX11();
+
 // A key grabbed on the root window that activates a window from wherever the focus is.
 // hotKey is coded as the original desktop's window hot key: the virtual key in the low byte
 // and the modifiers (Shift 1, Ctrl 2, Alt 4) in the high byte; Ctrl+Alt+A is 0x641.
