@@ -1,5 +1,6 @@
 #include "document/FileIo.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 
@@ -7,7 +8,6 @@
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
-#include <limits>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -154,41 +154,95 @@ int resolveLinks(QByteArray& path)
     return ELOOP;
 }
 
-// ".name.XXXXXX" beside the target. A name near the length limit is cut (between characters)
-// so that the temporary name still fits.
-QByteArray temporaryName(const QByteArray& target)
+QByteArray nameOf(const QByteArray& path)
+{
+    return path.mid(path.lastIndexOf('/') + 1);
+}
+
+// A folder held open, in which files are made, renamed and removed by their names alone: a
+// temporary name beside a file whose path is near the length limit still works.
+class Folder {
+public:
+    Folder() = default;
+    ~Folder()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+
+    int open(const QByteArray& path)
+    {
+        const QByteArray name = path.isEmpty() ? QByteArray(".") : path;
+        fd_ = retryOnInterrupt(
+            [&] { return ::open(name.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC); });
+        return fd_ >= 0 ? 0 : errno;
+    }
+
+    int fd() const { return fd_; }
+
+    // Syncs the folder so that a name made or changed in it survives a crash. A folder we may
+    // not read cannot be synced and is let go; a failed sync is still reported.
+    int sync() const
+    {
+        const int fd = retryOnInterrupt(
+            [&] { return ::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+        if (fd < 0)
+            return 0;
+        const FileHandle handle(fd);
+        const int error = syncFile(fd);
+        return error == EINVAL ? 0 : error; // some file systems cannot sync a folder
+    }
+
+private:
+    int fd_ = -1;
+};
+
+// ".name.XXXXXX" for a new content, ".name.old-XXXXXX" for a copy of the old one. A name near the
+// length limit is cut (between characters) so that the temporary name still fits.
+QByteArray temporaryName(const QByteArray& name, const QByteArray& tag)
 {
     static constexpr char letters[] =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     constexpr int suffixLength = 6;
-    const QByteArray name = target.mid(target.lastIndexOf('/') + 1);
-    qsizetype keep = std::min<qsizetype>(name.size(), NAME_MAX - suffixLength - 2);
+    qsizetype keep = std::min<qsizetype>(name.size(), NAME_MAX - suffixLength - tag.size() - 2);
     while (keep > 0 && keep < name.size() && (uchar(name[keep]) & 0xC0) == 0x80)
         --keep;
-    QByteArray result = folderOf(target) + '.' + name.left(keep) + '.';
+    QByteArray result = '.' + name.left(keep) + '.' + tag;
     for (int i = 0; i < suffixLength; ++i)
         result += letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
     return result;
 }
 
-// A temporary file beside the target, removed again unless it was renamed into place.
+// A file under a temporary name, removed again unless it was renamed into place or kept. It holds
+// its folder open itself, so it may outlive the Folder it was made in.
 class TemporaryFile {
 public:
+    TemporaryFile() = default;
     ~TemporaryFile()
     {
         if (fd_ >= 0)
             ::close(fd_);
-        if (!path_.isEmpty())
-            ::unlink(path_.constData());
+        if (!name_.isEmpty())
+            ::unlinkat(folder_, name_.constData(), 0);
+        if (folder_ >= 0)
+            ::close(folder_);
     }
 
-    int create(const QByteArray& target, mode_t mode)
+    // Makes the file in `folder`, named after `target` and `tag`, open with `access`.
+    int create(const Folder& folder, const QByteArray& target, const QByteArray& tag, int access,
+               mode_t mode)
     {
         constexpr int attempts = 100;
+        folder_ = ::fcntl(folder.fd(), F_DUPFD_CLOEXEC, 0);
+        if (folder_ < 0)
+            return errno;
         for (int i = 0; i < attempts; ++i) {
-            path_ = temporaryName(target);
+            name_ = temporaryName(target, tag);
             fd_ = retryOnInterrupt([&] {
-                return ::open(path_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+                return ::openat(folder_, name_.constData(), access | O_CREAT | O_EXCL | O_CLOEXEC,
+                                mode);
             });
             if (fd_ >= 0)
                 return 0;
@@ -196,7 +250,7 @@ public:
                 break;
         }
         const int error = errno;
-        path_.clear();
+        name_.clear();
         return error;
     }
 
@@ -204,50 +258,45 @@ public:
 
     int renameOver(const QByteArray& target)
     {
-        if (::rename(path_.constData(), target.constData()) != 0)
+        if (::renameat(folder_, name_.constData(), folder_, target.constData()) != 0)
             return errno;
-        path_.clear();
+        name_.clear();
         return 0;
     }
 
+    // Leaves the file where it is: it holds bytes that exist nowhere else.
+    void keep() { name_.clear(); }
+
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
 private:
-    QByteArray path_;
+    int folder_ = -1;
+    QByteArray name_;
     int fd_ = -1;
 };
 
 // Errors with which the folder turns the temporary file away although the file itself may still
-// be writable: a folder we may not write in, or a file that is a mount point of its own. A full
-// disk is not among them: overwriting in place there could lose the old bytes.
+// be writable: a folder we may not write in, a file that is a mount point of its own, or a file
+// system whose names are shorter than ours (eCryptfs allows 143 bytes). A full disk is not among
+// them: writing in place needs room for a copy of the old bytes all the same.
 bool refusedByFolder(int error)
 {
-    return error == EACCES || error == EPERM || error == EROFS || error == EBUSY;
-}
-
-// Syncs the folder so that the rename itself survives a crash. The rename has happened by now,
-// so a folder we may not open is let go; a failed sync is still reported, because then the new
-// content may not be on the disk.
-int syncFolder(const QByteArray& folder)
-{
-    const QByteArray name = folder.isEmpty() ? QByteArray(".") : folder;
-    const int fd = retryOnInterrupt(
-        [&] { return ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
-    if (fd < 0)
-        return 0;
-    const FileHandle handle(fd);
-    const int error = syncFile(fd);
-    return error == EINVAL ? 0 : error; // some file systems cannot sync a folder
+    return error == EACCES || error == EPERM || error == EROFS || error == EBUSY ||
+           error == ENAMETOOLONG;
 }
 
 // Writes the bytes to a temporary file, gives it the old file's owner and mode, syncs it and
 // renames it over the target, so the target is either all old or all new. `old` is null for a
 // new file. Returns nothing when an existing file must be written in place instead.
-std::optional<int> replaceViaTemporary(const QByteArray& target, const QByteArray& bytes,
-                                       const struct stat* old)
+std::optional<int> replaceViaTemporary(const Folder& folder, const QByteArray& name,
+                                       const QByteArray& bytes, const struct stat* old)
 {
     TemporaryFile temporary;
     // A new file gets 0666 through the umask, as any program's would; a replacement is private
     // until it has the old mode.
-    if (const int error = temporary.create(target, old ? S_IRUSR | S_IWUSR : 0666)) {
+    if (const int error =
+            temporary.create(folder, name, {}, O_WRONLY, old ? S_IRUSR | S_IWUSR : 0666)) {
         if (old && refusedByFolder(error))
             return std::nullopt;
         return error;
@@ -264,12 +313,123 @@ std::optional<int> replaceViaTemporary(const QByteArray& target, const QByteArra
         return errno;
     if (const int error = syncFile(fd))
         return error;
-    if (const int error = temporary.renameOver(target)) {
+    if (const int error = temporary.renameOver(name)) {
         if (old && refusedByFolder(error))
             return std::nullopt;
         return error;
     }
-    return syncFolder(folderOf(target));
+    return folder.sync();
+}
+
+// Copies [begin, end) to the same offsets, holes read as zeros: in the kernel where it can, else
+// through a small buffer (across file systems, or where the file system has no kernel copy).
+int copyRange(int from, int to, off_t begin, off_t end)
+{
+    off_t in = begin;
+    off_t out = begin;
+    while (in < end) {
+        const ssize_t count = retryOnInterrupt(
+            [&] { return ::copy_file_range(from, &in, to, &out, size_t(end - in), 0); });
+        if (count > 0)
+            continue;
+        if (count == 0) // the source ended early
+            return 0;
+        if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+            return errno;
+        break;
+    }
+    constexpr qsizetype chunk = 1 << 16;
+    QByteArray buffer(chunk, Qt::Uninitialized);
+    while (in < end) {
+        const ssize_t count = retryOnInterrupt([&] {
+            return ::pread(from, buffer.data(), size_t(std::min<off_t>(chunk, end - in)), in);
+        });
+        if (count <= 0)
+            return count < 0 ? errno : 0;
+        for (ssize_t done = 0; done < count;) {
+            const ssize_t written = retryOnInterrupt(
+                [&] { return ::pwrite(to, buffer.constData() + done, size_t(count - done), in); });
+            if (written < 0)
+                return errno;
+            done += written;
+            in += written;
+        }
+    }
+    return 0;
+}
+
+// Copies the data in [begin, end) to the same offsets and skips the holes, which read as zeros
+// and stay holes in `to` where it has holes: a sparse file of any size copies in no time.
+int copyData(int from, int to, off_t begin, off_t end)
+{
+    for (off_t offset = begin; offset < end;) {
+        const off_t data = ::lseek(from, offset, SEEK_DATA);
+        if (data < 0) {
+            if (errno == ENXIO) // nothing but a hole up to the end
+                return 0;
+            return errno == EINVAL ? copyRange(from, to, offset, end) : errno;
+        }
+        if (data >= end)
+            return 0;
+        const off_t hole = std::min(::lseek(from, data, SEEK_HOLE), end);
+        if (hole < 0)
+            return errno;
+        if (const int error = copyRange(from, to, data, hole))
+            return error;
+        offset = hole;
+    }
+    return 0;
+}
+
+// Where copies of old bytes go when the file's own folder takes no new file:
+// $XDG_STATE_HOME/quillpad (~/.local/state/quillpad), private to the user. It is kept across
+// restarts, unlike /tmp, so a copy left by a crash or a power cut is still there to be found.
+QByteArray stateFolder()
+{
+    QByteArray base = qgetenv("XDG_STATE_HOME");
+    if (!base.startsWith('/')) {
+        const QByteArray home = qgetenv("HOME");
+        if (home.isEmpty())
+            return {};
+        base = home + "/.local/state";
+    }
+    QDir().mkpath(QFile::decodeName(base));
+    const QByteArray folder = base + "/quillpad";
+    ::mkdir(folder.constData(), S_IRWXU);
+    return folder;
+}
+
+// Copies the old content of the file `source` (`size` bytes) into `copy` in `folder` and syncs
+// the copy and its name.
+int copyInto(const Folder& folder, const QByteArray& name, int source, off_t size,
+             TemporaryFile& copy)
+{
+    if (const int error = copy.create(folder, name, "old-", O_RDWR, S_IRUSR | S_IWUSR))
+        return error;
+    // The copy gets its full size first, so that the holes of a sparse file stay holes.
+    if (retryOnInterrupt([&] { return ::ftruncate(copy.fd(), size); }) != 0)
+        return errno;
+    if (const int error = copyData(source, copy.fd(), 0, size))
+        return error;
+    if (const int error = syncFile(copy.fd()))
+        return error;
+    return folder.sync();
+}
+
+// Makes the copy beside the file, or in the state folder when that fails.
+int makeCopy(const Folder& folder, const QByteArray& name, int source, off_t size,
+             std::optional<TemporaryFile>& copy)
+{
+    const int error = copyInto(folder, name, source, size, copy.emplace());
+    if (error == 0)
+        return 0;
+    Folder state;
+    if (state.open(stateFolder()) != 0 ||
+        copyInto(state, name, source, size, copy.emplace()) != 0) {
+        copy.reset();
+        return error;
+    }
+    return 0;
 }
 
 // Replaces the content and syncs it. The new bytes go over the old ones from the start and the
@@ -284,21 +444,48 @@ int replaceContent(int fd, const QByteArray& bytes)
     return syncFile(fd);
 }
 
-// The way for a file whose identity a rename would break. The old bytes are kept in memory and
-// written back if anything fails; the exact mode is put back whatever happens.
-int overwriteInPlace(const QByteArray& target, const QByteArray& bytes, const struct stat& old)
+// Puts the old bytes back from the copy after the new ones went over [0, written). That range is
+// copied whole, since a hole in the copy stands for zeros the new bytes replaced; the rest comes
+// back only if the file was cut short, and a file that grew is cut to its old size.
+int restoreFromCopy(int copy, int fd, off_t oldSize, off_t written)
+{
+    const off_t overwritten = std::min(written, oldSize);
+    struct stat now {};
+    if (::fstat(fd, &now) != 0)
+        return errno;
+    if (const int error = copyRange(copy, fd, 0, overwritten))
+        return error;
+    if (retryOnInterrupt([&] { return ::ftruncate(fd, oldSize); }) != 0)
+        return errno;
+    if (now.st_size < oldSize) {
+        if (const int error = copyData(copy, fd, overwritten, oldSize))
+            return error;
+    }
+    return syncFile(fd);
+}
+
+// The way for a file whose identity a rename would break. Before the file is touched, a copy of
+// its old content is written and synced, so that whenever the process ends, the file or the copy
+// holds the complete old bytes; the copy is streamed, never read into memory, and goes after a
+// good save. If the save fails the old bytes are put back from it, and if even that fails the
+// copy stays. The exact mode is put back whatever happens.
+int overwriteInPlace(const Folder& folder, const QByteArray& target, const QByteArray& bytes,
+                     const struct stat& old)
 {
     std::optional<OwnerAccess> access;
     const int fd = openGrantingAccess(target, O_RDWR, old, access);
     if (fd < 0)
         return errno;
     const FileHandle handle(fd);
-    QByteArray previous;
-    if (const int error = readToEnd(fd, std::numeric_limits<qint64>::max(), previous))
+    struct stat current {};
+    if (::fstat(fd, &current) != 0)
+        return errno;
+    std::optional<TemporaryFile> copy;
+    if (const int error = makeCopy(folder, nameOf(target), fd, current.st_size, copy))
         return error;
     const int error = replaceContent(fd, bytes);
-    if (error != 0)
-        replaceContent(fd, previous);
+    if (error != 0 && restoreFromCopy(copy->fd(), fd, current.st_size, bytes.size()) != 0)
+        copy->keep();
     return error;
 }
 
@@ -336,11 +523,16 @@ int writeWholeFile(const QString& path, const QByteArray& bytes)
     QByteArray target = QFile::encodeName(path);
     if (const int error = resolveLinks(target))
         return error;
+    Folder folder;
+    if (const int error = folder.open(folderOf(target)))
+        return error;
+    const QByteArray name = nameOf(target);
     struct stat old {};
     if (::stat(target.constData(), &old) != 0) {
         if (errno != ENOENT)
             return errno;
-        return *replaceViaTemporary(target, bytes, nullptr); // a new file is never declined
+        // a new file is never declined
+        return *replaceViaTemporary(folder, name, bytes, nullptr);
     }
     if (const int error = nonRegularError(old))
         return error;
@@ -349,10 +541,10 @@ int writeWholeFile(const QString& path, const QByteArray& bytes)
     // inode could not be given, or whose folder will not take the temporary file: the temporary
     // way declines those.
     if (old.st_nlink == 1) {
-        if (const std::optional<int> result = replaceViaTemporary(target, bytes, &old))
+        if (const std::optional<int> result = replaceViaTemporary(folder, name, bytes, &old))
             return *result;
     }
-    return overwriteInPlace(target, bytes, old);
+    return overwriteInPlace(folder, target, bytes, old);
 }
 
 QString describeError(int code)

@@ -24,7 +24,10 @@ ReadResult readWholeFile(const QString& path, qint64 limit);
 // Makes `bytes` the whole content of the file, or creates it with mode 0666 less the umask.
 // A symbolic link stays a link and its final target gets the bytes; the file keeps its exact
 // mode, owner, group and hard links. Returns 0 or an errno value. After a failure the old file
-// is byte for byte as it was and no temporary file is left beside it.
+// is byte for byte as it was and no temporary file is left beside it. A file that has to be
+// written in place (hard-linked, an owner a new file could not be given, a folder that takes no
+// new file) is first copied, beside it or else into $XDG_STATE_HOME/quillpad: if the process
+// ends during the save, the file or that copy holds the complete old bytes.
 int writeWholeFile(const QString& path, const QByteArray& bytes);
 
 // A short sentence in Simplified Chinese saying what an errno value means for the user.

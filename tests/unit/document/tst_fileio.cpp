@@ -6,10 +6,14 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <climits>
+#include <csignal>
 #include <memory>
 #include <optional>
 #include <pwd.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace document;
@@ -69,6 +73,19 @@ int modeOf(const QString& path)
     return int(statOf(path).st_mode & 07777);
 }
 
+// All that this process has read from files so far, or -1 when the kernel does not say.
+qint64 bytesReadByThisProcess()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : io.readAll().split('\n')) {
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    }
+    return -1;
+}
+
 // Every name in the folder, hidden ones included: a temporary file left behind shows up here.
 QStringList entries(const QString& folder)
 {
@@ -104,6 +121,8 @@ class TestFileIo : public QObject {
 
 private:
     std::unique_ptr<QTemporaryDir> root_;
+    // The user's state folder, where copies of old bytes go when a file's folder refuses them.
+    std::unique_ptr<QTemporaryDir> state_;
 
     QString path(const QString& name) const { return root_->filePath(name); }
 
@@ -115,8 +134,10 @@ private:
             return false;
         uid = entry->pw_uid;
         gid = entry->pw_gid;
-        // The temporary folder is root's alone; the other user must be able to pass through it.
-        return ::chmod(native(root_->path()).constData(), 0755) == 0;
+        // The temporary folders are root's alone; the other user must be able to pass through
+        // the test's folder and to keep copies in the state folder, as in a home of their own.
+        return ::chmod(native(root_->path()).constData(), 0755) == 0 &&
+               ::chown(native(state_->path()).constData(), uid, gid) == 0;
     }
 
     static void addPathErrorRows()
@@ -144,10 +165,18 @@ private Q_SLOTS:
     void init()
     {
         root_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(root_->isValid());
+        state_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(root_->isValid() && state_->isValid());
+        qputenv("XDG_STATE_HOME", QFile::encodeName(state_->path()));
     }
 
-    void cleanup() { root_.reset(); }
+    // Whatever happened, no copy of old bytes is left behind in the state folder.
+    void cleanup()
+    {
+        QCOMPARE(entries(state_->filePath("quillpad")), QStringList());
+        root_.reset();
+        state_.reset();
+    }
 
     void roundTrip_data()
     {
@@ -421,6 +450,126 @@ private Q_SLOTS:
         QCOMPARE(after.st_nlink, before.st_nlink);
         if (kind == HardLinked)
             QCOMPARE(contentOf(folder + "/other"), oldContent());
+    }
+
+    // The saving process is ended by the file size limit's signal at its first write past the
+    // limit, as a kill at that instant would end it. A small old file has been copied whole when
+    // the new bytes pass the limit in the file itself, so the copy beside it holds the old bytes;
+    // a large one passes the limit while it is being copied, before the file is touched.
+    void killedDuringAnInPlaceSave_data()
+    {
+        QTest::addColumn<int>("oldSize");
+        QTest::addColumn<int>("newSize");
+        QTest::addColumn<bool>("fileTouched");
+        QTest::newRow("killed while writing the new bytes") << 1000 << 20000 << true;
+        QTest::newRow("killed while copying the old bytes") << 20000 << 1000 << false;
+    }
+    void killedDuringAnInPlaceSave()
+    {
+        QFETCH(int, oldSize);
+        QFETCH(int, newSize);
+        QFETCH(bool, fileTouched);
+        const QString file = path("notes.txt");
+        const QByteArray old = pattern(oldSize);
+        makeFile(file, old, 0644);
+        QVERIFY(hardLink(file, path("other")));
+
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            const rlimit noCore{0, 0};
+            const rlimit limit{8192, 8192};
+            ::setrlimit(RLIMIT_CORE, &noCore);
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            std::signal(SIGXFSZ, SIG_DFL);
+            writeWholeFile(file, QByteArray(newSize, 'n'));
+            ::_exit(0);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ);
+        QCOMPARE(contentOf(file) != old, fileTouched);
+        if (fileTouched) {
+            QStringList copies = entries(root_->path());
+            copies.removeOne("notes.txt");
+            copies.removeOne("other");
+            QCOMPARE(copies.size(), 1);
+            QCOMPARE(contentOf(path(copies[0])), old);
+        }
+    }
+
+    // A hard-linked file that grew to 3 GB (sparse here, so that the test stays fast and small)
+    // is saved over without reading it: what the process reads stays far below its size.
+    void inPlaceSaveDoesNotReadTheOldFile()
+    {
+        const QString file = path("huge.txt");
+        makeFile(file, "start", 0644);
+        QCOMPARE(::truncate(native(file).constData(), off_t(3) << 30), 0);
+        QVERIFY(hardLink(file, path("other")));
+        const qint64 before = bytesReadByThisProcess();
+        if (before < 0)
+            QSKIP("needs /proc/self/io");
+
+        QCOMPARE(writeWholeFile(file, "new"), 0);
+        QVERIFY(bytesReadByThisProcess() - before < (1 << 20));
+        QCOMPARE(contentOf(file), QByteArray("new"));
+        QCOMPARE(contentOf(path("other")), QByteArray("new"));
+        QCOMPARE(entries(root_->path()), (QStringList{"huge.txt", "other"}));
+    }
+
+    // A failed in-place save puts a file with a hole back exactly: the new bytes that went over
+    // the hole are replaced by zeros again, not just the data around it.
+    void failedInPlaceSaveRestoresHoles()
+    {
+        const QString file = path("sparse.txt");
+        QFile sparse(file);
+        QVERIFY(sparse.open(QIODevice::WriteOnly) && sparse.seek(12288) &&
+                sparse.write("tail") == 4);
+        sparse.close();
+        QVERIFY(hardLink(file, path("other")));
+        const QByteArray old = contentOf(file);
+
+        int result = 0;
+        {
+            const testing::FileSizeLimit limit(16384);
+            QVERIFY(limit.ok());
+            result = writeWholeFile(file, QByteArray(65535, 'n'));
+        }
+        QCOMPARE(result, EFBIG);
+        QCOMPARE(contentOf(file), old);
+        QCOMPARE(contentOf(path("other")), old);
+        QCOMPARE(entries(root_->path()), (QStringList{"other", "sparse.txt"}));
+    }
+
+    // A path near the length limit (4,095 bytes) leaves no room for a longer temporary name
+    // beside the file; saving works all the same.
+    void pathNearTheLengthLimit_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("new file") << int(NewFile);
+        QTest::newRow("existing file") << int(SingleLink);
+        QTest::newRow("hard-linked") << int(HardLinked);
+    }
+    void pathNearTheLengthLimit()
+    {
+        QFETCH(int, kind);
+        constexpr qsizetype longestPath = PATH_MAX - 1;
+        QString folder = root_->path();
+        while (folder.size() + 101 <= longestPath - 151)
+            folder += '/' + QString(100, u'd');
+        QVERIFY(QDir().mkpath(folder));
+        const QString name(longestPath - folder.size() - 1, u'n');
+        const QString file = folder + '/' + name;
+        QCOMPARE(QFile::encodeName(file).size(), longestPath);
+        if (kind != NewFile)
+            makeFile(file, oldContent(), 0644);
+        if (kind == HardLinked)
+            QVERIFY(hardLink(file, folder + "/other"));
+        const QStringList names = kind == NewFile ? QStringList{name} : entries(folder);
+
+        QCOMPARE(writeWholeFile(file, "new"), 0);
+        QCOMPARE(contentOf(file), QByteArray("new"));
+        QCOMPARE(entries(folder), names);
     }
 
     // When the folder will not take a temporary file, or a replacement could not be given back
