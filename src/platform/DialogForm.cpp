@@ -1,0 +1,166 @@
+#include "platform/DialogForm.h"
+
+#include "platform/Conversions.h"
+#include "platform/Fonts.h"
+#include "platform/Form.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace platform {
+
+DialogForm::DialogForm(QWidget* owner, const QString& caption, double width, double height)
+    : QDialog(owner ? owner->window() : nullptr)
+{
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(caption);
+    setFont(makeFont(QStringLiteral("宋体"), 9));
+    setFixedSize(std::max(1, twipsToPixels(width)), std::max(1, twipsToPixels(height)));
+}
+
+void DialogForm::setDefaultButton(QPushButton* button)
+{
+    button->setDefault(true);
+}
+
+void DialogForm::setCancelButton(QPushButton* button)
+{
+    m_cancelButton = button;
+}
+
+void DialogForm::setTopMostAtLoad()
+{
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+}
+
+void DialogForm::showModal()
+{
+    // exec() destroys the form as it returns, the form being deleted on close.
+    setWindowModality(Qt::ApplicationModal);
+    exec();
+}
+
+void DialogForm::showModeless()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+void DialogForm::unload()
+{
+    close();
+}
+
+void DialogForm::keyPressEvent(QKeyEvent* event)
+{
+    // QDialog would reject on Esc; here Esc means the cancel button, and nothing without one.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (m_cancelButton && m_cancelButton->isEnabled())
+            m_cancelButton->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+QLabel* addLabel(QWidget* parent, const QString& caption, double left, double top, double width,
+                 double height, LabelSize size)
+{
+    auto* label = new QLabel(caption, parent);
+    placeControl(label, left, top, width, height);
+    if (size == LabelSize::AutoSize)
+        label->resize(label->sizeHint());
+    return label;
+}
+
+QLineEdit* addTextBox(QWidget* parent, double left, double top, double width, double height,
+                      int maxLength)
+{
+    auto* box = new QLineEdit(parent);
+    if (maxLength > 0)
+        box->setMaxLength(maxLength);
+    placeControl(box, left, top, width, height);
+    return box;
+}
+
+QLineEdit* addReadOnlyBox(QWidget* parent, double left, double top, double width, double height)
+{
+    QLineEdit* box = addTextBox(parent, left, top, width, height);
+    box->setReadOnly(true);
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Button));
+    box->setPalette(palette);
+    return box;
+}
+
+QListWidget* addListBox(QWidget* parent, double left, double top, double width, double height,
+                        ListOrder order)
+{
+    auto* list = new QListWidget(parent);
+    list->setSortingEnabled(order == ListOrder::Sorted);
+    placeControl(list, left, top, width, height);
+    return list;
+}
+
+void setListColumns(QListWidget* list, int columns)
+{
+    list->setFlow(QListView::TopToBottom);
+    list->setWrapping(true);
+    list->setUniformItemSizes(true);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    const int viewportWidth = list->width() - 2 * list->frameWidth();
+    list->setGridSize(QSize(viewportWidth / columns, list->fontMetrics().height() + 2));
+}
+
+QComboBox* addComboBox(QWidget* parent, double left, double top, double width, double height)
+{
+    auto* combo = new QComboBox(parent);
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    placeControl(combo, left, top, width, height);
+    return combo;
+}
+
+QCheckBox* addCheckBox(QWidget* parent, const QString& caption, double left, double top,
+                       double width, double height)
+{
+    auto* check = new QCheckBox(caption, parent);
+    placeControl(check, left, top, width, height);
+    return check;
+}
+
+QRadioButton* addOptionButton(QWidget* parent, const QString& caption, double left, double top,
+                              double width, double height)
+{
+    auto* option = new QRadioButton(caption, parent);
+    placeControl(option, left, top, width, height);
+    return option;
+}
+
+QGroupBox* addFrame(QWidget* parent, const QString& caption, double left, double top, double width,
+                    double height)
+{
+    auto* frame = new QGroupBox(caption, parent);
+    placeControl(frame, left, top, width, height);
+    return frame;
+}
+
+QPushButton* addButton(QWidget* parent, const QString& caption, double left, double top,
+                       double width, double height)
+{
+    auto* button = new QPushButton(caption, parent);
+    placeControl(button, left, top, width, height);
+    return button;
+}
+
+} // namespace platform
