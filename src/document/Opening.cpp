@@ -81,8 +81,11 @@ bool LoadDocument(const QString& path)
 bool OpenDocument()
 {
     const platform::FileDialogAnswer answer =
-        platform::host().fileDialog({platform::FileDialogRequest::Open, QStringLiteral("打开文件"),
-                                     documentFilters(), LastDialogFile});
+        platform::host().fileDialog({platform::FileDialogRequest::Open,
+                                     QStringLiteral("打开文件"),
+                                     documentFilters(),
+                                     LastDialogFile,
+                                     {}});
     if (!answer.accepted)
         return false;
     const QString path = TrimDialogPath(answer.path);

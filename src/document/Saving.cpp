@@ -14,28 +14,24 @@ namespace document {
 
 namespace {
 
-constexpr int TextFilter = 1;
-
-// Asks for a path with a save dialog; empty when the dialog was cancelled.
+// Asks for a path with a save dialog; empty when the dialog was cancelled. The text filter adds
+// ".txt" to a name that does not end in it.
 QString askForPath(const QString& title)
 {
-    const platform::FileDialogAnswer answer = platform::host().fileDialog(
-        {platform::FileDialogRequest::Save, title, documentFilters(), LastDialogFile});
+    const platform::FileDialogRequest request{platform::FileDialogRequest::Save,
+                                              title,
+                                              documentFilters(),
+                                              LastDialogFile,
+                                              {QStringLiteral(".txt"), QString()}};
+    const platform::FileDialogAnswer answer = platform::host().fileDialog(request);
     if (!answer.accepted)
         return {};
     const QString path = TrimDialogPath(answer.path);
     LastDialogFile = path;
-    return answer.filterIndex == TextFilter ? withTextExtension(path) : path;
+    return platform::withExtension(path, request.addedExtensions.value(answer.filterIndex - 1));
 }
 
 } // namespace
-
-QString withTextExtension(const QString& path)
-{
-    return path.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive)
-               ? path
-               : path + QStringLiteral(".txt");
-}
 
 bool WriteDocument(const QString& path)
 {

@@ -14,8 +14,4 @@ bool SaveDocumentAs();
 // failure is reported and leaves the old file as it was.
 bool WriteDocument(const QString& path);
 
-// The ".txt" rule of the text filter: the extension is added unless the path ends in it, in
-// any letter case.
-QString withTextExtension(const QString& path);
-
 } // namespace document

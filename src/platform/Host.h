@@ -39,7 +39,13 @@ struct FileDialogRequest {
     QString title;
     QStringList filters;
     QString initialPath;
+    // For a save dialog, the extension that each filter adds to a chosen name that does not
+    // end in it (empty for none), so that the dialog asks about the file really written.
+    QStringList addedExtensions;
 };
+
+// The path with the extension added, unless it already ends in it in any letter case.
+QString withExtension(const QString& path, const QString& extension);
 
 // The dialog's answer: the chosen path and the filter that was selected, numbered from 1.
 struct FileDialogAnswer {

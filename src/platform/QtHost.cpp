@@ -1,13 +1,11 @@
 #include "platform/QtHost.h"
 
 #include "platform/Conversions.h"
+#include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QFileDialog>
-#include <QFileInfo>
-#include <QFileSystemModel>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -22,31 +20,7 @@ int QtHost::messageBox(const QString& text, int style, const QString& title)
 
 FileDialogAnswer QtHost::fileDialog(const FileDialogRequest& request)
 {
-    // Qt's own dialog rather than the desktop's: it speaks Chinese with Qt's translation and
-    // behaves the same on every desktop.
-    QFileDialog dialog(QApplication::activeWindow(), request.title);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setNameFilters(request.filters);
-    // "*.*" names every file, as it did where these filters come from; Qt would want a dot.
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
-                     [&dialog](const QString& filter) {
-                         auto* model = dialog.findChild<QFileSystemModel*>();
-                         if (model && filter.endsWith(QStringLiteral("(*.*)")))
-                             model->setNameFilters({QStringLiteral("*")});
-                     });
-    if (!request.initialPath.isEmpty())
-        dialog.setDirectory(QFileInfo(request.initialPath).absolutePath());
-    if (request.kind == FileDialogRequest::Save) {
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-    } else {
-        dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setFileMode(QFileDialog::ExistingFile);
-    }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return {true, dialog.selectedFiles().constFirst(),
-            int(request.filters.indexOf(dialog.selectedNameFilter())) + 1};
+    return runFileDialog(request);
 }
 
 QString QtHost::commandLine() const
