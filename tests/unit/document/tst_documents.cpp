@@ -13,6 +13,7 @@
 
 #include <QFile>
 #include <QMenu>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -355,12 +356,32 @@ private Q_SLOTS:
         QCOMPARE(readBytes(path), QByteArray("a b  c"));
     }
 
-    void gbkDocumentRoundTripsByteForByte()
+    // A document saved without a change gives back the file's bytes, those that are not GBK
+    // included (each shows as one placeholder character), also after an edit that was undone.
+    void documentRoundTripsByteForByte_data()
     {
-        const QByteArray bytes = everyDoubleByteCode();
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("every double-byte code") << everyDoubleByteCode();
+        QTest::newRow("bytes that are not GBK") << QByteArray(
+            "lead \x81\x7f then \xd6 and \xfe\r\nUTF-8: \xe4\xb8\xad\xe6\x96\x87\n\xd6");
+        QByteArray random(65535, Qt::Uninitialized);
+        QRandomGenerator generator(936);
+        for (char& byte : random)
+            byte = char(generator.bounded(1, 256)); // NUL aside, which opens as a space
+        QTest::newRow("random bytes") << random;
+    }
+    void documentRoundTripsByteForByte()
+    {
+        QFETCH(QByteArray, bytes);
         QVERIFY(bytes.size() <= 65535);
-        const QString path = writeFile(QStringLiteral("gbk.txt"), bytes);
+        const QString path = writeFile(QStringLiteral("doc.txt"), bytes);
         QVERIFY(LoadDocument(path));
+        QCOMPARE(form->Text1->text(), platform::ansiToText(bytes));
+        const int length = form->Text1->textLength();
+        form->Text1->setSelStart(length);
+        QTest::keyClicks(form->Text1, QStringLiteral("x"));
+        QCOMPARE(form->Text1->textLength(), length + 1);
+        form->Text1->undoLastEdit();
         QVERIFY(SaveDocument());
         QCOMPARE(readBytes(path), bytes);
     }
