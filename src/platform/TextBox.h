@@ -20,10 +20,10 @@ int shiftMask(Qt::KeyboardModifiers modifiers);
 // 96-105, F1-F24 112-135, comma 188, full stop 190, ...); 0 when the key has none.
 int virtualKeyCode(const QKeyEvent* event);
 
-// Text on the clipboard, as the text box pastes it: only the desktop's plain-text formats count.
+// The clipboard's text as the text box pastes it: only the desktop's plain-text formats count.
 // Whether the clipboard offers text at all, empty text included.
 bool clipboardOffersText();
-// The clipboard's text up to its first NUL; empty when it offers none.
+// The offered text up to its first NUL; empty when there is none.
 QString clipboardText();
 
 // A multi-line edit box with the behaviour of the original desktop's edit control: positions
@@ -62,6 +62,7 @@ public:
     QString fontName() const;
     void setFontName(const QString& name);
     float fontSize() const;
+    // Sizes from above 0 to 2160 points; any other value throws std::out_of_range.
     void setFontSize(float points);
     bool fontBold() const;
     void setFontBold(bool on);
@@ -76,7 +77,7 @@ public:
     void setForeColor(std::uint32_t color);
     std::uint32_t backColor() const;
     void setBackColor(std::uint32_t color);
-    // 0 left, 1 right, 2 centre.
+    // 0 left, 1 right, 2 centre; any other value throws std::out_of_range.
     int alignment() const;
     void setAlignment(int alignment);
 
@@ -152,8 +153,7 @@ private:
     bool m_undone = false;
     // Where the caret stood after the last typed key of a run of typing; -1 when no run is open.
     int m_typingEnd = -1;
-    // Whether the current action began with the composition still open, so that its commit joins
-    // it.
+    // Whether the current action is that of a composition still open: what it commits joins it.
     bool m_compositionAction = false;
     // Set while the box makes an edit whose undo action it has already decided.
     bool m_knownEdit = false;
