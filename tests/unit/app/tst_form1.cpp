@@ -84,15 +84,13 @@ private Q_SLOTS:
         app::Form1& f = start();
         f.resize(800, 600);
         QCoreApplication::processEvents();
-        // The marks start off (the settings file sets them); the first click turns it on.
-        f.mnuToolbar_Click();
+        // Without a settings file both bars start shown and checked.
         QVERIFY(f.mnuToolbar->checked());
-        QVERIFY(!f.Toolbar1->isHidden());
+        QVERIFY(f.mnuStatusbar->checked());
         f.mnuToolbar_Click();
         QVERIFY(!f.mnuToolbar->checked());
         QVERIFY(f.Toolbar1->isHidden());
         QCOMPARE(f.Text1->y(), 0);
-        f.mnuStatusbar_Click();
         f.mnuStatusbar_Click();
         QVERIFY(f.StatusBar1->isHidden());
         QCOMPARE(f.Text1->height(), f.client()->height());
@@ -105,7 +103,6 @@ private Q_SLOTS:
         app::Form1& f = start();
         f.resize(50, 90); // a client area under 1000 twips: no layout
         QCoreApplication::processEvents();
-        f.mnuToolbar_Click(); // on
         f.mnuToolbar_Click(); // off
         QCOMPARE(f.Text1->y(), 0);
         f.mnuToolbar_Click();
@@ -115,10 +112,11 @@ private Q_SLOTS:
     void choosingACheckedMenuItemDoesNotFlipItsMarkByItself()
     {
         app::Form1& f = start();
-        f.mnuToolbar->trigger(); // as the user's click: the handler inverts the mark once
         QVERIFY(f.mnuToolbar->checked());
-        f.mnuToolbar->trigger();
+        f.mnuToolbar->trigger(); // as the user's click: the handler inverts the mark once
         QVERIFY(!f.mnuToolbar->checked());
+        f.mnuToolbar->trigger();
+        QVERIFY(f.mnuToolbar->checked());
     }
 
     void resizeRecordsTheSizeUnlessMinimised()
