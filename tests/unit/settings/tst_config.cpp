@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QMap>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -406,6 +407,7 @@ private Q_SLOTS:
     {
         QTemporaryDir configHome;
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome.path()));
+        const auto restoreEnvironment = qScopeGuard([] { qunsetenv("XDG_CONFIG_HOME"); });
         testing::SmallFileSystem folder(scriptedHost().appFolderPath);
         if (!folder.mounted() || !folder.remountReadOnly())
             QSKIP(testing::SmallFileSystem::SkipReason);
@@ -419,7 +421,6 @@ private Q_SLOTS:
         QVERIFY(written.readAll().contains("ontop=True\r\n"));
         app::Form1& f = start();
         QVERIFY(f.mnuFore->checked());
-        qunsetenv("XDG_CONFIG_HOME");
     }
 
     void anExistingFileInAReadOnlyFolderIsStillUsed()
