@@ -20,10 +20,10 @@ int shiftMask(Qt::KeyboardModifiers modifiers);
 // 96-105, F1-F24 112-135, comma 188, full stop 190, ...); 0 when the key has none.
 int virtualKeyCode(const QKeyEvent* event);
 
-// The clipboard's text as the text box pastes it: only the desktop's plain-text formats count.
+// Text on the clipboard, as the text box pastes it: only the desktop's plain-text formats count.
 // Whether the clipboard offers text at all, empty text included.
 bool clipboardOffersText();
-// The offered text up to its first NUL; empty when there is none.
+// The clipboard's text up to its first NUL; empty when it offers none.
 QString clipboardText();
 
 // A multi-line edit box with the behaviour of the original desktop's edit control: positions
@@ -153,7 +153,8 @@ private:
     bool m_undone = false;
     // Where the caret stood after the last typed key of a run of typing; -1 when no run is open.
     int m_typingEnd = -1;
-    // Whether the current action is that of a composition still open: what it commits joins it.
+    // Whether the current action began with the composition still open, so that its commit joins
+    // it.
     bool m_compositionAction = false;
     // Set while the box makes an edit whose undo action it has already decided.
     bool m_knownEdit = false;
