@@ -3,6 +3,9 @@
 #include "app/ClipboardWatch.h"
 #include "app/CommandLine.h"
 #include "app/Layout.h"
+#include "desktop/Form4.h"
+#include "desktop/Help.h"
+#include "desktop/RegistryIntegration.h"
 #include "document/DocumentState.h"
 #include "document/DocumentWindow.h"
 #include "document/Files.h"
@@ -140,6 +143,10 @@ void Form1::connectEvents()
     mnuLeft->onClick([this] { mnuLeft_Click(); });
     mnuRight->onClick([this] { mnuRight_Click(); });
     mnuCenter->onClick([this] { mnuCenter_Click(); });
+    mnuAssocTxt->onClick([this] { mnuAssocTxt_Click(); });
+    mnuAssocMenu->onClick([this] { mnuAssocMenu_Click(); });
+    mnuHelpTheme->onClick(&desktop::openHelpFile);
+    mnuAboutNote->onClick([this] { desktop::showAbout(this, mnuFore->checked()); });
 }
 
 Form1::~Form1() = default;
@@ -290,6 +297,7 @@ void Form1::load()
 {
     using platform::skipOnError;
     QString path;
+    skipOnError([&] { desktop::RegisterAppPath(); });
     skipOnError([&] { InitForm(); });
     skipOnError([&] { HookTextBox(*this); });
     skipOnError([&] { UpdatePasteButton(*this); });
@@ -388,6 +396,18 @@ void Form1::mnuStatusbar_Click()
 void Form1::mnuExit_Click()
 {
     unload();
+}
+
+void Form1::mnuAssocTxt_Click()
+{
+    mnuAssocTxt->setCheckedMark(!mnuAssocTxt->checked());
+    desktop::AssociateTextFiles(mnuAssocTxt->checked());
+}
+
+void Form1::mnuAssocMenu_Click()
+{
+    mnuAssocMenu->setCheckedMark(!mnuAssocMenu->checked());
+    desktop::ExtendContextMenu(mnuAssocMenu->checked());
 }
 
 void Form1::ToolEdit()

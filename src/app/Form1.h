@@ -49,6 +49,8 @@ public:
     void mnuLeft_Click();
     void mnuRight_Click();
     void mnuCenter_Click();
+    void mnuAssocTxt_Click();
+    void mnuAssocMenu_Click();
     void Toolbar1_ButtonClick(int index);
     void Text1_Change();
     void Text1_KeyDown(int keyCode, int shift);
