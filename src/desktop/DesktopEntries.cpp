@@ -10,6 +10,8 @@
 #include <QList>
 #include <QMimeDatabase>
 
+#include <algorithm>
+
 namespace desktop {
 
 namespace {
@@ -22,10 +24,21 @@ const QByteArray AddedAssociations = QByteArrayLiteral("Added Associations");
 const QString IconResource = QStringLiteral(":/icons/app@2x.png");
 const QString UserIconPath = QStringLiteral("/icons/hicolor/64x64/apps/quillpad.png");
 
-// One argument of an Exec key: inside double quotes, the characters the Desktop Entry
-// Specification reserves there are escaped with a backslash.
-QString quotedArgument(const QString& argument)
+// One argument of an Exec key. An argument with a character that the Desktop Entry
+// Specification reserves, or a control character, goes inside double quotes, where '"', '`', '$' and '\\' take a
+// backslash; any other stays bare, since simpler readers of Exec (xdg-mime, xdg-open) take its
+// first word as it stands.
+QString execArgument(const QString& argument)
 {
+    static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
+    const bool needsQuotes = argument.isEmpty() ||
+                             std::any_of(argument.begin(), argument.end(),
+                                         [](QChar c) {
+                                             return reserved.contains(c) || c.unicode() < 0x20 ||
+                                                    c.unicode() == 0x7F;
+                                         });
+    if (!needsQuotes)
+        return argument;
     QString out = QStringLiteral("\"");
     for (const QChar c : argument) {
         if (c == u'"' || c == u'`' || c == u'$' || c == u'\\')
@@ -193,7 +206,7 @@ void changeOneType(QList<QByteArray>& lines, const QByteArray& group, const QByt
 
 QString desktopExecValue(const QString& executable)
 {
-    QString argument = quotedArgument(executable);
+    QString argument = execArgument(executable);
     argument.replace(u'%', QStringLiteral("%%"));
     return escapedStringValue(argument + QStringLiteral(" %f"));
 }
