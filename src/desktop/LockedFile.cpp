@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <utility>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -52,22 +53,36 @@ std::optional<QByteArray> readSmallFile(const QString& path)
     return std::nullopt;
 }
 
+LockedFile::LockedFile(QString path, const QString& lockPath) : m_path(std::move(path))
+{
+    if (!QDir().mkpath(QFileInfo(m_path).absolutePath()) ||
+        !QDir().mkpath(QFileInfo(lockPath).absolutePath()))
+        return;
+    m_lock.emplace(lockPath);
+    if (m_lock->locked())
+        m_contents = readSmallFile(m_path);
+}
+
+bool LockedFile::replace(const QByteArray& bytes)
+{
+    if (!m_contents)
+        return false;
+    if (bytes == *m_contents)
+        return true;
+    if (document::writeWholeFile(m_path, bytes) != 0)
+        return false;
+    m_contents = bytes;
+    return true;
+}
+
 bool changeFileLocked(const QString& path, const QString& lockPath,
                       const std::function<std::optional<QByteArray>(const QByteArray&)>& change)
 {
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()) ||
-        !QDir().mkpath(QFileInfo(lockPath).absolutePath()))
+    LockedFile file(path, lockPath);
+    if (!file.contents())
         return false;
-    const FileLock lock(lockPath);
-    if (!lock.locked())
-        return false;
-    const std::optional<QByteArray> current = readSmallFile(path);
-    if (!current)
-        return false;
-    const std::optional<QByteArray> changed = change(*current);
-    if (!changed || *changed == *current)
-        return true;
-    return document::writeWholeFile(path, *changed) == 0;
+    const std::optional<QByteArray> changed = change(*file.contents());
+    return !changed || file.replace(*changed);
 }
 
 } // namespace desktop

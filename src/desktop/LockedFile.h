@@ -30,9 +30,27 @@ private:
 // (a file that could not be read must not be replaced by one built from nothing).
 std::optional<QByteArray> readSmallFile(const QString& path);
 
+// A file read under its lock, which is held until the object goes; its folders are created as
+// needed.
+class LockedFile {
+public:
+    LockedFile(QString path, const QString& lockPath);
+
+    // The bytes read; nothing when the lock or the read failed.
+    const std::optional<QByteArray>& contents() const { return m_contents; }
+    // Replaces the file whole with the bytes, unless they are what was read; false on failure,
+    // and then the file is unchanged.
+    bool replace(const QByteArray& bytes);
+
+private:
+    QString m_path;
+    std::optional<FileLock> m_lock;
+    std::optional<QByteArray> m_contents;
+};
+
 // Under the lock, gives the file's current bytes to `change` and writes back what it returns;
-// `change` returns nothing to leave the file as it is. The folders are created as needed.
-// Returns false when the lock, the read or the write failed, and then the file is unchanged.
+// `change` returns nothing to leave the file as it is. Returns false when the lock, the read
+// or the write failed, and then the file is unchanged.
 bool changeFileLocked(const QString& path, const QString& lockPath,
                       const std::function<std::optional<QByteArray>(const QByteArray&)>& change);
 

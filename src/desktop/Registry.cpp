@@ -313,8 +313,35 @@ QByteArray Registry::resolve(HKEY key, const QByteArray& subKey) const
     return validKeyPath(path) ? path : QByteArray();
 }
 
+Registry::~Registry() = default;
+Registry::Registry(Registry&&) noexcept = default;
+
+QString Registry::lockPath() const
+{
+    return m_storePath + QStringLiteral(".lock");
+}
+
+void Registry::beginBatch()
+{
+    if (m_storePath.isEmpty() || m_batchFile)
+        return;
+    m_batchFile = std::make_unique<LockedFile>(m_storePath, lockPath());
+    if (m_batchFile->contents())
+        m_batchTree = RegistryTree::parse(*m_batchFile->contents());
+}
+
+void Registry::endBatch()
+{
+    if (m_batchFile && m_batchChanged)
+        m_batchFile->replace(m_batchTree.toText());
+    m_batchFile.reset();
+    m_batchChanged = false;
+}
+
 std::optional<RegistryTree> Registry::load() const
 {
+    if (m_batchFile)
+        return m_batchFile->contents() ? std::optional(m_batchTree) : std::nullopt;
     if (m_storePath.isEmpty())
         return std::nullopt;
     const std::optional<QByteArray> text = readSmallFile(m_storePath);
@@ -325,12 +352,23 @@ std::optional<RegistryTree> Registry::load() const
 
 long Registry::update(const std::function<long(RegistryTree&)>& change)
 {
+    if (m_batchFile) {
+        if (!m_batchFile->contents())
+            return ERROR_WRITE_FAULT;
+        // A failing call changes nothing, so it works on a copy.
+        RegistryTree changed = m_batchTree;
+        const long result = change(changed);
+        if (result == ERROR_SUCCESS) {
+            m_batchTree = std::move(changed);
+            m_batchChanged = true;
+        }
+        return result;
+    }
     if (m_storePath.isEmpty())
         return ERROR_WRITE_FAULT;
     long result = ERROR_SUCCESS;
     const bool written = changeFileLocked(
-        m_storePath, m_storePath + QStringLiteral(".lock"),
-        [&](const QByteArray& text) -> std::optional<QByteArray> {
+        m_storePath, lockPath(), [&](const QByteArray& text) -> std::optional<QByteArray> {
             RegistryTree tree = RegistryTree::parse(text);
             result = change(tree);
             if (result != ERROR_SUCCESS)

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 
 // A registry of our own with the calls and the meaning of the Windows registry functions the
@@ -62,10 +63,21 @@ private:
     std::map<QByteArray, Key> m_keys; // by folded path
 };
 
+class LockedFile;
+
 class Registry {
 public:
     // `storePath` is the REGEDIT4 file; with an empty path every call fails.
     explicit Registry(QString storePath);
+    ~Registry();
+    Registry(Registry&&) noexcept;
+    Registry& operator=(Registry&&) = delete;
+
+    // From beginBatch() to endBatch() the store stays locked, and the calls in between read and
+    // change one copy of it, which endBatch() writes once: a procedure of many calls replaces
+    // the file once instead of once a call, and no other editor's change comes between them.
+    void beginBatch();
+    void endBatch();
 
     // Reads the default value of the sub-key. On entry `size` is the room in `value`; on return
     // it is the value's length with its terminating NUL, and `value` holds the data when they
@@ -90,6 +102,7 @@ public:
 private:
     // The full path of a sub-key of an open key or hive; empty for an unknown handle.
     QByteArray resolve(HKEY key, const QByteArray& subKey) const;
+    QString lockPath() const;
     std::optional<RegistryTree> load() const;
     // Applies `change` to the store under its lock; `change` returns a result code, and the
     // store is written only when it returns ERROR_SUCCESS.
@@ -98,6 +111,21 @@ private:
     QString m_storePath;
     std::map<HKEY, QByteArray> m_openKeys;
     HKEY m_nextHandle = 0x100;
+    std::unique_ptr<LockedFile> m_batchFile;
+    RegistryTree m_batchTree;
+    bool m_batchChanged = false;
+};
+
+// A batch of calls for the lifetime of the object.
+class RegistryBatch {
+public:
+    explicit RegistryBatch(Registry& registry) : m_registry(registry) { registry.beginBatch(); }
+    ~RegistryBatch() { m_registry.endBatch(); }
+    RegistryBatch(const RegistryBatch&) = delete;
+    RegistryBatch& operator=(const RegistryBatch&) = delete;
+
+private:
+    Registry& m_registry;
 };
 
 // The registry of the running editor, kept under the desktop's data folder.

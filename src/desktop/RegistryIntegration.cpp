@@ -65,31 +65,25 @@ QByteArray registeredAppPath(Registry& registry)
     return nul < 0 ? buffer : buffer.left(nul);
 }
 
-} // namespace
-
-QString ExePath()
+// App Paths names the executable; written only when it names another.
+void registerInAppPaths(const QString& path)
 {
-    return platform::host().exePath();
-}
-
-void RegisterAppPath()
-{
-    const QString path = ExePath();
     Registry registry = userRegistry();
+    const RegistryBatch batch(registry);
     // Compared as the bytes stored: a character the code page lacks is stored as '?', and the
     // text read back would never equal the path.
-    if (registeredAppPath(registry) != platform::textToAnsi(path)) {
-        HKEY key = 0;
-        registry.RegCreateKeyA(HKEY_LOCAL_MACHINE, AppPathsKey, key);
-        registry.RegSetValueA(key, QByteArray(), REG_SZ, platform::textToAnsi(path));
-        registry.RegCloseKey(key);
-    }
-    keepDesktopEntry(path);
+    if (registeredAppPath(registry) == platform::textToAnsi(path))
+        return;
+    HKEY key = 0;
+    registry.RegCreateKeyA(HKEY_LOCAL_MACHINE, AppPathsKey, key);
+    registry.RegSetValueA(key, QByteArray(), REG_SZ, platform::textToAnsi(path));
+    registry.RegCloseKey(key);
 }
 
-void AssociateTextFiles(bool on)
+void writeTextAssociation(bool on)
 {
     Registry registry = userRegistry();
+    const RegistryBatch batch(registry);
     for (const FileType& type : TextTypes) {
         const QByteArray command = QByteArray(type.className) + "\\shell\\open\\command";
         if (on) {
@@ -103,12 +97,12 @@ void AssociateTextFiles(bool on)
         registry.RegSetValueExA(key, QByteArray(), REG_EXPAND_SZ, withNul(NotepadCommand));
         registry.RegCloseKey(key);
     }
-    setDefaultApplication(mimeTypesOfExtensions(extensionsOf(TextTypes)), on);
 }
 
-void ExtendContextMenu(bool on)
+void writeExtraVerb(bool on)
 {
     Registry registry = userRegistry();
+    const RegistryBatch batch(registry);
     for (const FileType& type : VerbTypes) {
         const QByteArray verb = QByteArray(type.className) + "\\shell\\InQuillpadOpen";
         const QByteArray command = verb + "\\command";
@@ -128,6 +122,31 @@ void ExtendContextMenu(bool on)
             registry.RegCloseKey(key);
         }
     }
+}
+
+} // namespace
+
+QString ExePath()
+{
+    return platform::host().exePath();
+}
+
+void RegisterAppPath()
+{
+    const QString path = ExePath();
+    registerInAppPaths(path);
+    keepDesktopEntry(path);
+}
+
+void AssociateTextFiles(bool on)
+{
+    writeTextAssociation(on);
+    setDefaultApplication(mimeTypesOfExtensions(extensionsOf(TextTypes)), on);
+}
+
+void ExtendContextMenu(bool on)
+{
+    writeExtraVerb(on);
     setOpenWith(mimeTypesOfExtensions(extensionsOf(VerbTypes)), on);
 }
 

@@ -49,16 +49,22 @@ QByteArray queryDefault(Registry& registry, HKEY hive, const QByteArray& subKey,
     return buffer.left(size);
 }
 
-// Run as a child: writes `count` keys named after `prefix` into the store, one call each.
-int writeKeys(const QString& store, const QString& prefix, int count)
+// Run as a child: writes `count` keys named after `prefix` into the store, one call each, and
+// in batches of ten calls when `batched`.
+int writeKeys(const QString& store, const QString& prefix, int count, bool batched)
 {
     Registry registry(store);
     for (int i = 0; i < count; ++i) {
+        if (batched && i % 10 == 0) {
+            registry.endBatch();
+            registry.beginBatch();
+        }
         const QByteArray name = (prefix + QString::number(i)).toLatin1();
         if (registry.RegSetValueA(HKEY_CLASSES_ROOT, "shared\\" + name, REG_SZ, name) !=
             ERROR_SUCCESS)
             return 1;
     }
+    registry.endBatch();
     return 0;
 }
 
@@ -248,16 +254,41 @@ private Q_SLOTS:
         QVERIFY(blocked.RegSetValueA(HKEY_CLASSES_ROOT, "k", REG_SZ, "x") != ERROR_SUCCESS);
     }
 
+    void aBatchWritesTheStoreOnceAtItsEnd()
+    {
+        Registry registry(store);
+        registry.RegSetValueA(HKEY_CLASSES_ROOT, "before", REG_SZ, "1");
+        const QByteArray before = readFile(store);
+        {
+            const RegistryBatch batch(registry);
+            registry.RegSetValueA(HKEY_CLASSES_ROOT, "a\\b", REG_SZ, "2");
+            HKEY key = 0;
+            QCOMPARE(registry.RegOpenKeyA(HKEY_CLASSES_ROOT, "a\\b", key), ERROR_SUCCESS);
+            QCOMPARE(registry.RegDeleteKeyA(HKEY_CLASSES_ROOT, "a"), ERROR_ACCESS_DENIED);
+            QCOMPARE(queryDefault(registry, HKEY_CLASSES_ROOT, "a\\b"), QByteArray("2", 2));
+            QCOMPARE(readFile(store), before);
+        }
+        Registry next(store);
+        QCOMPARE(queryDefault(next, HKEY_CLASSES_ROOT, "a\\b"), QByteArray("2", 2));
+        QCOMPARE(queryDefault(next, HKEY_CLASSES_ROOT, "before"), QByteArray("1", 2));
+    }
+
+    void twoEditorsWritingAtOnceLoseNothing_data()
+    {
+        QTest::addColumn<bool>("batched");
+        QTest::newRow("one call at a time") << false;
+        QTest::newRow("in batches") << true;
+    }
     void twoEditorsWritingAtOnceLoseNothing()
     {
+        QFETCH(bool, batched);
         const QString program = QCoreApplication::applicationFilePath();
         constexpr int Count = 150;
+        const QString mode = batched ? QStringLiteral("--write-keys-batched") : QStringLiteral("--write-keys");
         QProcess first;
         QProcess second;
-        first.start(program, {QStringLiteral("--write-keys"), store, QStringLiteral("a"),
-                              QString::number(Count)});
-        second.start(program, {QStringLiteral("--write-keys"), store, QStringLiteral("b"),
-                               QString::number(Count)});
+        first.start(program, {mode, store, QStringLiteral("a"), QString::number(Count)});
+        second.start(program, {mode, store, QStringLiteral("b"), QString::number(Count)});
         QVERIFY(first.waitForFinished(60000) && second.waitForFinished(60000));
         QCOMPARE(first.exitCode(), 0);
         QCOMPARE(second.exitCode(), 0);
@@ -293,8 +324,9 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList arguments = app.arguments();
-    if (arguments.size() == 5 && arguments[1] == QStringLiteral("--write-keys"))
-        return writeKeys(arguments[2], arguments[3], arguments[4].toInt());
+    if (arguments.size() == 5 && arguments[1].startsWith(QStringLiteral("--write-keys")))
+        return writeKeys(arguments[2], arguments[3], arguments[4].toInt(),
+                         arguments[1].endsWith(QStringLiteral("batched")));
     if (arguments.size() == 2 && arguments[1] == QStringLiteral("--print-exe-path")) {
         platform::QtHost host({});
         std::fputs(host.exePath().toUtf8().constData(), stdout);
