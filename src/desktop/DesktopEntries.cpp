@@ -25,18 +25,16 @@ const QString IconResource = QStringLiteral(":/icons/app@2x.png");
 const QString UserIconPath = QStringLiteral("/icons/hicolor/64x64/apps/quillpad.png");
 
 // One argument of an Exec key. An argument with a character that the Desktop Entry
-// Specification reserves, or a control character, goes inside double quotes, where '"', '`', '$' and '\\' take a
-// backslash; any other stays bare, since simpler readers of Exec (xdg-mime, xdg-open) take its
-// first word as it stands.
+// Specification reserves, or a control character, goes inside double quotes, where '"', '`', '$'
+// and '\\' take a backslash; any other stays bare, since simpler readers of Exec (xdg-mime,
+// xdg-open) take its first word as it stands.
 QString execArgument(const QString& argument)
 {
     static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
-    const bool needsQuotes = argument.isEmpty() ||
-                             std::any_of(argument.begin(), argument.end(),
-                                         [](QChar c) {
-                                             return reserved.contains(c) || c.unicode() < 0x20 ||
-                                                    c.unicode() == 0x7F;
-                                         });
+    const bool needsQuotes =
+        argument.isEmpty() || std::any_of(argument.begin(), argument.end(), [](QChar c) {
+            return reserved.contains(c) || c.unicode() < 0x20 || c.unicode() == 0x7F;
+        });
     if (!needsQuotes)
         return argument;
     QString out = QStringLiteral("\"");
@@ -172,8 +170,8 @@ GroupRange ensureGroup(QList<QByteArray>& lines, const QByteArray& group)
 void changeOneType(QList<QByteArray>& lines, const QByteArray& group, const QByteArray& mimeType,
                    const QByteArray& desktopId, ListChange change)
 {
-    GroupRange range = change == ListChange::Remove ? findGroup(lines, group)
-                                                     : ensureGroup(lines, group);
+    GroupRange range =
+        change == ListChange::Remove ? findGroup(lines, group) : ensureGroup(lines, group);
     if (range.begin < 0)
         return;
     qsizetype at = range.begin;
@@ -214,7 +212,8 @@ QString desktopExecValue(const QString& executable)
 QByteArray desktopEntryText(const QString& executable)
 {
     // The installed entry is the template itself; this one names the executable that runs.
-    QList<QByteArray> lines = resourceBytes(QStringLiteral(":/desktop/quillpad.desktop")).split('\n');
+    QList<QByteArray> lines =
+        resourceBytes(QStringLiteral(":/desktop/quillpad.desktop")).split('\n');
     for (QByteArray& line : lines) {
         if (line.startsWith("Exec="))
             line = "Exec=" + desktopExecValue(executable).toUtf8();
@@ -240,8 +239,8 @@ QStringList mimeTypesOfExtensions(const QStringList& extensions)
     const QMimeDatabase database;
     QStringList types;
     for (const QString& extension : extensions) {
-        const QMimeType type =
-            database.mimeTypeForFile(QStringLiteral("file") + extension, QMimeDatabase::MatchExtension);
+        const QMimeType type = database.mimeTypeForFile(QStringLiteral("file") + extension,
+                                                        QMimeDatabase::MatchExtension);
         if (type.isValid() && !type.isDefault() && !types.contains(type.name()))
             types.append(type.name());
     }

@@ -218,9 +218,8 @@ QByteArray dataText(const RegistryTree::Value& value)
 {
     if (writtenAsText(value))
         return quoted(value.data.chopped(1));
-    QByteArray out = value.type == REG_BINARY
-                         ? QByteArrayLiteral("hex:")
-                         : "hex(" + QByteArray::number(value.type, 16) + "):";
+    QByteArray out = value.type == REG_BINARY ? QByteArrayLiteral("hex:")
+                                              : "hex(" + QByteArray::number(value.type, 16) + "):";
     QList<QByteArray> bytes;
     for (const char c : value.data)
         bytes.append(QByteArray(1, c).toHex());
@@ -367,14 +366,14 @@ long Registry::update(const std::function<long(RegistryTree&)>& change)
     if (m_storePath.isEmpty())
         return ERROR_WRITE_FAULT;
     long result = ERROR_SUCCESS;
-    const bool written = changeFileLocked(
-        m_storePath, lockPath(), [&](const QByteArray& text) -> std::optional<QByteArray> {
-            RegistryTree tree = RegistryTree::parse(text);
-            result = change(tree);
-            if (result != ERROR_SUCCESS)
-                return std::nullopt;
-            return tree.toText();
-        });
+    const bool written = changeFileLocked(m_storePath, lockPath(),
+                                          [&](const QByteArray& text) -> std::optional<QByteArray> {
+                                              RegistryTree tree = RegistryTree::parse(text);
+                                              result = change(tree);
+                                              if (result != ERROR_SUCCESS)
+                                                  return std::nullopt;
+                                              return tree.toText();
+                                          });
     return written ? result : ERROR_WRITE_FAULT;
 }
 
@@ -389,8 +388,8 @@ long Registry::RegQueryValueA(HKEY key, const QByteArray& subKey, QByteArray& va
     if (!found)
         return ERROR_FILE_NOT_FOUND;
     const auto defaultValue = found->values.find(QByteArray());
-    const QByteArray data = defaultValue == found->values.end() ? QByteArray(1, '\0')
-                                                                : defaultValue->second.data;
+    const QByteArray data =
+        defaultValue == found->values.end() ? QByteArray(1, '\0') : defaultValue->second.data;
     const bool fits = data.size() <= size;
     size = static_cast<std::int32_t>(data.size());
     if (!fits)

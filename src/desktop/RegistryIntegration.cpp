@@ -26,8 +26,8 @@ constexpr FileType TextTypes[] = {{".txt", "txtfile"}, {".ini", "inifile"}, {".i
 
 // The types that get the extra verb, in order; two extensions share htmfile.
 constexpr FileType VerbTypes[] = {
-    {".txt", "txtfile"}, {".ini", "inifile"},  {".inf", "inffile"},  {".bat", "batfile"},
-    {".cmd", "cmdfile"}, {".reg", "regfile"},  {".htm", "htmfile"},  {".html", "htmfile"},
+    {".txt", "txtfile"}, {".ini", "inifile"}, {".inf", "inffile"}, {".bat", "batfile"},
+    {".cmd", "cmdfile"}, {".reg", "regfile"}, {".htm", "htmfile"}, {".html", "htmfile"},
     {".vbs", "VBSFile"}, {".js", "JSFile"},
 };
 

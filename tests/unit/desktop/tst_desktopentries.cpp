@@ -58,14 +58,18 @@ class TestDesktopEntries : public QObject {
 
     QString dataHome() const { return dir->filePath(QStringLiteral("data")); }
     QString configHome() const { return dir->filePath(QStringLiteral("config")); }
-    QString entryPath() const { return dataHome() + QStringLiteral("/applications/quillpad.desktop"); }
+    QString entryPath() const
+    {
+        return dataHome() + QStringLiteral("/applications/quillpad.desktop");
+    }
     QString mimeAppsPath() const { return configHome() + QStringLiteral("/mimeapps.list"); }
 
     // Runs a desktop tool on the test's XDG folders; its standard output.
     QString run(const QString& program, const QStringList& arguments, int* exitCode = nullptr)
     {
         if (QStandardPaths::findExecutable(program).isEmpty())
-            return QStringLiteral("(%1 is not installed: scripts/deps.sh installs it)").arg(program);
+            return QStringLiteral("(%1 is not installed: scripts/deps.sh installs it)")
+                .arg(program);
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome());
@@ -85,7 +89,8 @@ class TestDesktopEntries : public QObject {
     QString fakeEditor(const QString& folder, const QString& record)
     {
         const QString path = folder + QStringLiteral("/quillpad");
-        writeFile(path, "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$0\" \"$@\" > '" + record.toUtf8() + "'\n");
+        writeFile(path,
+                  "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$0\" \"$@\" > '" + record.toUtf8() + "'\n");
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         return path;
     }
@@ -121,15 +126,18 @@ private Q_SLOTS:
         RegisterAppPath();
 
         const QByteArray entry = readFile(entryPath());
-        QCOMPARE(entry.count('\n'), readFile(QStringLiteral(":/desktop/quillpad.desktop")).count('\n'));
+        QCOMPARE(entry.count('\n'),
+                 readFile(QStringLiteral(":/desktop/quillpad.desktop")).count('\n'));
         int exitCode = -1;
-        const QString validation = run(QStringLiteral("desktop-file-validate"), {entryPath()}, &exitCode);
+        const QString validation =
+            run(QStringLiteral("desktop-file-validate"), {entryPath()}, &exitCode);
         QVERIFY2(exitCode == 0 && validation.trimmed().isEmpty(), qPrintable(validation));
 
         // GIO starts applications as file managers do: one argument, the document.
         const QString document = dir->filePath(QStringLiteral("a document.txt"));
         writeFile(document, "text");
-        const QString launch = run(QStringLiteral("gio"), {QStringLiteral("launch"), entryPath(), document}, &exitCode);
+        const QString launch = run(QStringLiteral("gio"),
+                                   {QStringLiteral("launch"), entryPath(), document}, &exitCode);
         if (folder.contains(u'%')) {
             // GIO looks for the program before it turns "%%" back into "%", finds none and
             // starts nothing, which is safe: no other program and no field code run.
@@ -154,10 +162,12 @@ private Q_SLOTS:
         scriptedHost().appFolderPath = dir->filePath(QStringLiteral("moved"));
         RegisterAppPath();
         QVERIFY(inodeOf(entryPath()) != first);
-        QVERIFY(readFile(entryPath()).contains("\nExec=" + dir->filePath(QStringLiteral("moved")).toUtf8() +
-                                               "/quillpad %f\n"));
+        QVERIFY(readFile(entryPath())
+                    .contains("\nExec=" + dir->filePath(QStringLiteral("moved")).toUtf8() +
+                              "/quillpad %f\n"));
         QVERIFY(readFile(entryPath()).contains("\nName[zh_CN]=墨舟\n"));
-        QVERIFY(QFile::exists(dataHome() + QStringLiteral("/icons/hicolor/64x64/apps/quillpad.png")));
+        QVERIFY(
+            QFile::exists(dataHome() + QStringLiteral("/icons/hicolor/64x64/apps/quillpad.png")));
     }
 
     void extensionsGetTheirTypesFromTheMimeDatabase()
@@ -176,12 +186,16 @@ private Q_SLOTS:
         writeFile(mimeAppsPath(), UsersMimeApps);
         RegisterAppPath();
         AssociateTextFiles(true);
-        QCOMPARE(run(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"),
-                                                  QStringLiteral("text/plain")}).trimmed(),
-                 QStringLiteral("quillpad.desktop"));
-        QVERIFY(readFile(mimeAppsPath()).contains("\ntext/plain=quillpad.desktop;other.desktop;\n"));
+        QCOMPARE(
+            run(QStringLiteral("xdg-mime"),
+                {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("text/plain")})
+                .trimmed(),
+            QStringLiteral("quillpad.desktop"));
+        QVERIFY(
+            readFile(mimeAppsPath()).contains("\ntext/plain=quillpad.desktop;other.desktop;\n"));
         AssociateTextFiles(true); // twice on lists the editor once
-        QVERIFY(readFile(mimeAppsPath()).contains("\ntext/plain=quillpad.desktop;other.desktop;\n"));
+        QVERIFY(
+            readFile(mimeAppsPath()).contains("\ntext/plain=quillpad.desktop;other.desktop;\n"));
         AssociateTextFiles(false);
         QCOMPARE(readFile(mimeAppsPath()), UsersMimeApps);
     }
@@ -200,8 +214,10 @@ private Q_SLOTS:
         QVERIFY(types.contains(QStringLiteral("text/html")));
         for (const QString& type : types) {
             const QString offered = run(QStringLiteral("gio"), {QStringLiteral("mime"), type});
-            const QString recommended = offered.section(QStringLiteral("Recommended applications:"), 1);
-            QVERIFY2(recommended.contains(QStringLiteral("quillpad.desktop")), qPrintable(type + u'\n' + offered));
+            const QString recommended =
+                offered.section(QStringLiteral("Recommended applications:"), 1);
+            QVERIFY2(recommended.contains(QStringLiteral("quillpad.desktop")),
+                     qPrintable(type + u'\n' + offered));
         }
         // Added after the other programs' entries, whose order stays.
         QVERIFY(readFile(mimeAppsPath())
@@ -219,14 +235,14 @@ private Q_SLOTS:
         const int last = int(ListChange::AddLast);
         const int remove = int(ListChange::Remove);
         QTest::newRow("no file") << QByteArray() << first << QByteArray("[G]\nt/a=q;\n");
-        QTest::newRow("group missing") << QByteArray("[H]\nx=y\n") << last
-                                       << QByteArray("[H]\nx=y\n\n[G]\nt/a=q;\n");
+        QTest::newRow("group missing")
+            << QByteArray("[H]\nx=y\n") << last << QByteArray("[H]\nx=y\n\n[G]\nt/a=q;\n");
         QTest::newRow("first before others")
             << QByteArray("[G]\nt/a=o;p;\n") << first << QByteArray("[G]\nt/a=q;o;p;\n");
         QTest::newRow("moved to the front")
             << QByteArray("[G]\nt/a=o;q;p;\n") << first << QByteArray("[G]\nt/a=q;o;p;\n");
-        QTest::newRow("already there last") << QByteArray("[G]\nt/a=o;q\n") << last
-                                            << QByteArray("[G]\nt/a=o;q\n");
+        QTest::newRow("already there last")
+            << QByteArray("[G]\nt/a=o;q\n") << last << QByteArray("[G]\nt/a=o;q\n");
         QTest::newRow("new line after the group's last")
             << QByteArray("[G]\nx=y;\n\n[H]\n") << last << QByteArray("[G]\nx=y;\nt/a=q;\n\n[H]\n");
         QTest::newRow("removed among others")
@@ -237,8 +253,8 @@ private Q_SLOTS:
             << QByteArray("[H]\nt/a=q;\n") << remove << QByteArray("[H]\nt/a=q;\n");
         QTest::newRow("a longer name is not ours")
             << QByteArray("[G]\nt/a=xq;q2;\n") << remove << QByteArray("[G]\nt/a=xq;q2;\n");
-        QTest::newRow("no end of line") << QByteArray("[G]\nt/a=o;") << last
-                                        << QByteArray("[G]\nt/a=o;q;\n");
+        QTest::newRow("no end of line")
+            << QByteArray("[G]\nt/a=o;") << last << QByteArray("[G]\nt/a=o;q;\n");
     }
     void listsChangeOnlyOurOwnEntries()
     {
@@ -256,7 +272,8 @@ private Q_SLOTS:
         RegisterAppPath();
         AssociateTextFiles(true);
         ExtendContextMenu(true);
-        QCOMPARE(QDir(dir->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+        QCOMPARE(QDir(dir->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                 QStringList());
     }
 };
 

@@ -33,7 +33,8 @@ class TestHelpAndAbout : public QObject {
     {
         bool checked = false;
         QTimer::singleShot(0, this, [&] {
-            QPointer<desktop::Form4> box = qobject_cast<desktop::Form4*>(QApplication::activeModalWidget());
+            QPointer<desktop::Form4> box =
+                qobject_cast<desktop::Form4*>(QApplication::activeModalWidget());
             QVERIFY(box);
             check(*box);
             checked = true;
@@ -101,7 +102,8 @@ private Q_SLOTS:
     {
         withAboutBox([this](desktop::Form4& box) {
             QCOMPARE(box.windowTitle(), QStringLiteral("关于"));
-            QCOMPARE(box.size(), QSize(platform::twipsToPixels(4200), platform::twipsToPixels(1545)));
+            QCOMPARE(box.size(),
+                     QSize(platform::twipsToPixels(4200), platform::twipsToPixels(1545)));
             QCOMPARE(box.parentWidget(), static_cast<QWidget*>(form.get()));
             const int icon = platform::twipsToPixels(465);
             QCOMPARE(box.Image1->size(), QSize(icon, icon));

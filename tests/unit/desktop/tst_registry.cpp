@@ -39,7 +39,8 @@ std::optional<RegistryTree::Value> storedDefault(const QString& store, const QBy
     return key->values.at(QByteArray());
 }
 
-QByteArray queryDefault(Registry& registry, HKEY hive, const QByteArray& subKey, long* status = nullptr)
+QByteArray queryDefault(Registry& registry, HKEY hive, const QByteArray& subKey,
+                        long* status = nullptr)
 {
     QByteArray buffer(255, '\0');
     std::int32_t size = 255;
@@ -101,7 +102,8 @@ private Q_SLOTS:
         const QByteArray bytes = platform::textToAnsi(text);
         {
             Registry registry(store);
-            QCOMPARE(registry.RegSetValueA(HKEY_CLASSES_ROOT, "a\\b", REG_SZ, bytes), ERROR_SUCCESS);
+            QCOMPARE(registry.RegSetValueA(HKEY_CLASSES_ROOT, "a\\b", REG_SZ, bytes),
+                     ERROR_SUCCESS);
             HKEY key = 0;
             QCOMPARE(registry.RegCreateKeyA(HKEY_LOCAL_MACHINE, "x", key), ERROR_SUCCESS);
             QCOMPARE(registry.RegSetValueExA(key, "named", REG_EXPAND_SZ, bytes + '\0'),
@@ -126,19 +128,21 @@ private Q_SLOTS:
         registry.RegCreateKeyA(HKEY_CLASSES_ROOT, "txtfile\\shell\\open\\command", key);
         registry.RegSetValueExA(key, QByteArray(), REG_EXPAND_SZ, QByteArray("%1", 3));
         registry.RegCloseKey(key);
-        QCOMPARE(readFile(store), QByteArray("REGEDIT4\r\n"
-                                             "\r\n[HKEY_CLASSES_ROOT\\.txt]\r\n@=\"txtfile\"\r\n"
-                                             "\r\n[HKEY_CLASSES_ROOT\\txtfile]\r\n"
-                                             "\r\n[HKEY_CLASSES_ROOT\\txtfile\\shell]\r\n"
-                                             "\r\n[HKEY_CLASSES_ROOT\\txtfile\\shell\\open]\r\n"
-                                             "\r\n[HKEY_CLASSES_ROOT\\txtfile\\shell\\open\\command]\r\n"
-                                             "@=hex(2):25,31,00\r\n"));
+        QCOMPARE(readFile(store),
+                 QByteArray("REGEDIT4\r\n"
+                            "\r\n[HKEY_CLASSES_ROOT\\.txt]\r\n@=\"txtfile\"\r\n"
+                            "\r\n[HKEY_CLASSES_ROOT\\txtfile]\r\n"
+                            "\r\n[HKEY_CLASSES_ROOT\\txtfile\\shell]\r\n"
+                            "\r\n[HKEY_CLASSES_ROOT\\txtfile\\shell\\open]\r\n"
+                            "\r\n[HKEY_CLASSES_ROOT\\txtfile\\shell\\open\\command]\r\n"
+                            "@=hex(2):25,31,00\r\n"));
     }
 
     void setValueCreatesTheKeyAndItsParents()
     {
         Registry registry(store);
-        QCOMPARE(registry.RegSetValueA(HKEY_CLASSES_ROOT, "c\\shell\\v", REG_SZ, "x"), ERROR_SUCCESS);
+        QCOMPARE(registry.RegSetValueA(HKEY_CLASSES_ROOT, "c\\shell\\v", REG_SZ, "x"),
+                 ERROR_SUCCESS);
         HKEY key = 0;
         QCOMPARE(registry.RegOpenKeyA(HKEY_CLASSES_ROOT, "c\\shell", key), ERROR_SUCCESS);
         // Only strings go through RegSetValueA.
@@ -151,7 +155,8 @@ private Q_SLOTS:
     {
         Registry registry(store);
         HKEY key = 0;
-        QCOMPARE(registry.RegOpenKeyA(HKEY_CLASSES_ROOT, "missing\\key", key), ERROR_FILE_NOT_FOUND);
+        QCOMPARE(registry.RegOpenKeyA(HKEY_CLASSES_ROOT, "missing\\key", key),
+                 ERROR_FILE_NOT_FOUND);
         QVERIFY(!QFileInfo::exists(store));
         registry.RegSetValueA(HKEY_CLASSES_ROOT, "other", REG_SZ, "x");
         const QByteArray before = readFile(store);
@@ -173,11 +178,14 @@ private Q_SLOTS:
         Registry registry(store);
         registry.RegSetValueA(HKEY_CLASSES_ROOT, "c\\shell\\verb\\command", REG_SZ, "x");
         QCOMPARE(registry.RegDeleteKeyA(HKEY_CLASSES_ROOT, "c\\shell\\verb"), ERROR_ACCESS_DENIED);
-        QCOMPARE(registry.RegDeleteKeyA(HKEY_CLASSES_ROOT, "c\\shell\\nothing"), ERROR_FILE_NOT_FOUND);
-        QCOMPARE(registry.RegDeleteKeyA(HKEY_CLASSES_ROOT, "c\\shell\\verb\\command"), ERROR_SUCCESS);
+        QCOMPARE(registry.RegDeleteKeyA(HKEY_CLASSES_ROOT, "c\\shell\\nothing"),
+                 ERROR_FILE_NOT_FOUND);
+        QCOMPARE(registry.RegDeleteKeyA(HKEY_CLASSES_ROOT, "c\\shell\\verb\\command"),
+                 ERROR_SUCCESS);
         QCOMPARE(registry.RegDeleteKeyA(HKEY_CLASSES_ROOT, "c\\shell\\verb"), ERROR_SUCCESS);
         HKEY key = 0;
-        QCOMPARE(registry.RegOpenKeyA(HKEY_CLASSES_ROOT, "c\\shell\\verb", key), ERROR_FILE_NOT_FOUND);
+        QCOMPARE(registry.RegOpenKeyA(HKEY_CLASSES_ROOT, "c\\shell\\verb", key),
+                 ERROR_FILE_NOT_FOUND);
         QCOMPARE(registry.RegOpenKeyA(HKEY_CLASSES_ROOT, "c\\shell", key), ERROR_SUCCESS);
         // A key whose name only starts like the deleted one's is no sub-key of it.
         registry.RegSetValueA(HKEY_CLASSES_ROOT, "c\\s", REG_SZ, "x");
@@ -284,7 +292,8 @@ private Q_SLOTS:
         QFETCH(bool, batched);
         const QString program = QCoreApplication::applicationFilePath();
         constexpr int Count = 150;
-        const QString mode = batched ? QStringLiteral("--write-keys-batched") : QStringLiteral("--write-keys");
+        const QString mode =
+            batched ? QStringLiteral("--write-keys-batched") : QStringLiteral("--write-keys");
         QProcess first;
         QProcess second;
         first.start(program, {mode, store, QStringLiteral("a"), QString::number(Count)});
@@ -316,7 +325,8 @@ private Q_SLOTS:
         QProcess process;
         process.start(link, {QStringLiteral("--print-exe-path")});
         QVERIFY(process.waitForFinished(60000));
-        QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()), QFileInfo(copy).canonicalFilePath());
+        QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()),
+                 QFileInfo(copy).canonicalFilePath());
     }
 };
 

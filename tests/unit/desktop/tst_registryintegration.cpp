@@ -71,10 +71,7 @@ class TestRegistryIntegration : public QObject {
         RegisterAppPath();
     }
 
-    QString exeCommand() const
-    {
-        return scriptedHost().exePath() + QStringLiteral(" %1");
-    }
+    QString exeCommand() const { return scriptedHost().exePath() + QStringLiteral(" %1"); }
 
 private Q_SLOTS:
     void init()
@@ -92,12 +89,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("second");
         QTest::addColumn<bool>("rewritten");
-        QTest::newRow("same place") << "/opt/quillpad" << "/opt/quillpad" << false;
-        QTest::newRow("other folder") << "/opt/quillpad" << "/usr/lib/quillpad" << true;
-        QTest::newRow("other letter case") << "/opt/quillpad" << "/opt/QuillPad" << true;
+        QTest::newRow("same place") << "/opt/quillpad"
+                                    << "/opt/quillpad" << false;
+        QTest::newRow("other folder") << "/opt/quillpad"
+                                      << "/usr/lib/quillpad" << true;
+        QTest::newRow("other letter case") << "/opt/quillpad"
+                                           << "/opt/QuillPad" << true;
         const QString longFolder = QStringLiteral("/home/user/") + QString(300, u'长');
         QTest::newRow("longer than 255 bytes") << longFolder << longFolder << false;
-        QTest::newRow("a character GBK lacks") << "/opt/😀" << "/opt/😀" << false;
+        QTest::newRow("a character GBK lacks") << "/opt/😀"
+                                               << "/opt/😀" << false;
     }
     void theAppPathIsWrittenOnlyWhenItDiffers()
     {
@@ -119,12 +120,14 @@ private Q_SLOTS:
     {
         Registry registry(store());
         registry.RegSetValueA(HKEY_CLASSES_ROOT, ".txt", REG_SZ, "OtherEditor.txt");
-        registry.RegSetValueA(HKEY_CLASSES_ROOT, "txtfile\\shell\\open\\command", REG_SZ, "other %1");
+        registry.RegSetValueA(HKEY_CLASSES_ROOT, "txtfile\\shell\\open\\command", REG_SZ,
+                              "other %1");
         AssociateTextFiles(true);
         for (const char* type : {"txt", "ini", "inf"}) {
             const QByteArray className = QByteArray(type) + "file";
             QCOMPARE(stored("HKEY_CLASSES_ROOT\\." + QByteArray(type)).data, className + '\0');
-            const Stored command = stored("HKEY_CLASSES_ROOT\\" + className + "\\shell\\open\\command");
+            const Stored command =
+                stored("HKEY_CLASSES_ROOT\\" + className + "\\shell\\open\\command");
             QCOMPARE(command.type, REG_SZ);
             QCOMPARE(command.data, platform::textToAnsi(exeCommand()) + '\0');
         }
@@ -132,7 +135,8 @@ private Q_SLOTS:
         for (const char* type : {"txt", "ini", "inf"}) {
             const QByteArray className = QByteArray(type) + "file";
             QCOMPARE(stored("HKEY_CLASSES_ROOT\\." + QByteArray(type)).data, className + '\0');
-            const Stored command = stored("HKEY_CLASSES_ROOT\\" + className + "\\shell\\open\\command");
+            const Stored command =
+                stored("HKEY_CLASSES_ROOT\\" + className + "\\shell\\open\\command");
             QCOMPARE(command.type, REG_EXPAND_SZ);
             QCOMPARE(command.data, Notepad);
         }
@@ -154,7 +158,8 @@ private Q_SLOTS:
     {
         Registry registry(store());
         registry.RegSetValueA(HKEY_CLASSES_ROOT, ".js", REG_SZ, "OtherScript");
-        registry.RegSetValueA(HKEY_CLASSES_ROOT, "htmfile\\shell\\open\\command", REG_SZ, "browser %1");
+        registry.RegSetValueA(HKEY_CLASSES_ROOT, "htmfile\\shell\\open\\command", REG_SZ,
+                              "browser %1");
         ExtendContextMenu(true);
         const QList<QPair<QByteArray, QByteArray>> pairs = {
             {".txt", "txtfile"}, {".ini", "inifile"}, {".inf", "inffile"}, {".bat", "batfile"},
@@ -188,7 +193,8 @@ private Q_SLOTS:
         const QByteArray expected =
             platform::textToAnsi(QStringLiteral("/home/user/my programs/墨舟/quillpad %1")) + '\0';
         QCOMPARE(stored("HKEY_CLASSES_ROOT\\txtfile\\shell\\open\\command").data, expected);
-        QCOMPARE(stored("HKEY_CLASSES_ROOT\\JSFile\\shell\\InQuillpadOpen\\command").data, expected);
+        QCOMPARE(stored("HKEY_CLASSES_ROOT\\JSFile\\shell\\InQuillpadOpen\\command").data,
+                 expected);
     }
 
     void theMenuCommandsFlipTheirMarksWhateverHappens_data()
