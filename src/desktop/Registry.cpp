@@ -183,7 +183,8 @@ QList<QByteArray> logicalLines(const QByteArray& text)
 
 bool knownHive(const QByteArray& path)
 {
-    const QByteArray hive = path.left(path.indexOf('\\'));
+    const qsizetype end = path.indexOf('\\');
+    const QByteArray hive = end < 0 ? path : path.left(end);
     return hive == hiveName(HKEY_CLASSES_ROOT) || hive == hiveName(HKEY_LOCAL_MACHINE);
 }
 

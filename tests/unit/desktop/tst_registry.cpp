@@ -158,6 +158,8 @@ private Q_SLOTS:
         QCOMPARE(registry.RegOpenKeyA(HKEY_CLASSES_ROOT, "missing\\key", key),
                  ERROR_FILE_NOT_FOUND);
         QVERIFY(!QFileInfo::exists(store));
+        QCOMPARE(registry.RegOpenKeyA(HKEY_LOCAL_MACHINE, QByteArray(), key), ERROR_SUCCESS);
+        QCOMPARE(registry.RegOpenKeyA(0x80000003, QByteArray(), key), ERROR_INVALID_PARAMETER);
         registry.RegSetValueA(HKEY_CLASSES_ROOT, "other", REG_SZ, "x");
         const QByteArray before = readFile(store);
         QCOMPARE(registry.RegOpenKeyA(HKEY_CLASSES_ROOT, "missing", key), ERROR_FILE_NOT_FOUND);
