@@ -22,4 +22,7 @@ BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-ba
 # What the tests need besides: a real X server, a window manager, tools that act and look as a
 # person would, and a Chinese input method with its Qt plug-in and a session bus.
 TEST_PACKAGES=(xvfb xauth openbox xdotool xclip x11-utils x11-xkb-utils wmctrl imagemagick
-    fcitx5 fcitx5-chinese-addons fcitx5-frontend-qt6 dbus-daemon)
+    fcitx5 fcitx5-chinese-addons fcitx5-frontend-qt6 dbus-daemon
+    xdg-utils shared-mime-info desktop-file-utils libglib2.0-bin libchm-bin xchm)
+# What running the editor on a desktop needs besides: xdg-open, and a viewer for Help.chm.
+RUN_PACKAGES=(xdg-utils xchm)

@@ -44,5 +44,21 @@ for item in t s; do
     sleep 0.2
 done
 shoot "$window" "$out/main-window-no-bars.png"
+
+# The about box (帮助 → 关于), closed again with its focused button.
+xdotool key alt+h
+sleep 0.2
+xdotool key a
+shoot "$(wait_for_window '^关于$')" "$out/about.png"
+xdotool key space
+# The help file in its viewer (F1), with Help.chm beside the editor.
+cp "$(dirname "$QUILLPAD_BUILT")/Help.chm" "$WORK"/app-*/
+xdotool windowactivate --sync "$window"
+xdotool key F1
+viewer=$(wait_for_window '^xCHM')
+sleep 1 # the viewer sets its own size once it has loaded the file
+xdotool windowsize "$viewer" 900 620
+sleep 1
+shoot "$viewer" "$out/help.png"
 stop_editor
 echo "screenshots in $out"

@@ -4,6 +4,9 @@
 #include "app/CommandLine.h"
 #include "app/Layout.h"
 #include "desktop/WindowOptions.h"
+#include "desktop/Form4.h"
+#include "desktop/Help.h"
+#include "desktop/RegistryIntegration.h"
 #include "document/DocumentState.h"
 #include "document/DocumentWindow.h"
 #include "document/Files.h"
@@ -144,6 +147,10 @@ void Form1::connectEvents()
     mnuCenter->onClick([this] { mnuCenter_Click(); });
     mnuFore->onClick([this] { mnuFore_Click(); });
     mnuWndTran->onClick([this] { mnuWndTran_Click(); });
+    mnuAssocTxt->onClick([this] { mnuAssocTxt_Click(); });
+    mnuAssocMenu->onClick([this] { mnuAssocMenu_Click(); });
+    mnuHelpTheme->onClick(&desktop::openHelpFile);
+    mnuAboutNote->onClick([this] { desktop::showAbout(this, mnuFore->checked()); });
 }
 
 Form1::~Form1() = default;
@@ -294,6 +301,7 @@ void Form1::load()
 {
     using platform::skipOnError;
     QString path;
+    skipOnError([&] { desktop::RegisterAppPath(); });
     skipOnError([&] { settings::ReadConfig(settingsWindow()); });
     skipOnError([&] { InitForm(); });
     skipOnError([&] { HookTextBox(*this); });
@@ -415,6 +423,18 @@ void Form1::mnuStatusbar_Click()
 void Form1::mnuExit_Click()
 {
     unload();
+}
+
+void Form1::mnuAssocTxt_Click()
+{
+    mnuAssocTxt->setCheckedMark(!mnuAssocTxt->checked());
+    desktop::AssociateTextFiles(mnuAssocTxt->checked());
+}
+
+void Form1::mnuAssocMenu_Click()
+{
+    mnuAssocMenu->setCheckedMark(!mnuAssocMenu->checked());
+    desktop::ExtendContextMenu(mnuAssocMenu->checked());
 }
 
 void Form1::ToolEdit()

@@ -55,6 +55,8 @@ public:
     void mnuCenter_Click();
     void mnuFore_Click();
     void mnuWndTran_Click();
+    void mnuAssocTxt_Click();
+    void mnuAssocMenu_Click();
     void Toolbar1_ButtonClick(int index);
     void Text1_Change();
     void Text1_KeyDown(int keyCode, int shift);

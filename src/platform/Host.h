@@ -72,6 +72,13 @@ public:
     // The executable's full path.
     virtual QString exePath() const = 0;
 
+    // The desktop's per-user data and settings folders ($XDG_DATA_HOME, $XDG_CONFIG_HOME);
+    // empty when there is none, and then nothing is written there.
+    virtual QString dataHome() const = 0;
+    virtual QString configHome() const = 0;
+    // Opens a file with the desktop's application for its type, without waiting for it.
+    virtual void openWithDesktop(const QString& path) = 0;
+
     virtual QDateTime now() const = 0;
     // The size of the primary screen, in twips.
     virtual QSizeF screenSize() const = 0;

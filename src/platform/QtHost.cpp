@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QScreen>
+#include <QStandardPaths>
 
 namespace platform {
 
@@ -36,6 +38,21 @@ QString QtHost::appFolder() const
 QString QtHost::exePath() const
 {
     return QCoreApplication::applicationFilePath();
+}
+
+QString QtHost::dataHome() const
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+}
+
+QString QtHost::configHome() const
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+}
+
+void QtHost::openWithDesktop(const QString& path)
+{
+    QProcess::startDetached(QStringLiteral("xdg-open"), {path});
 }
 
 QDateTime QtHost::now() const

@@ -17,6 +17,9 @@ public:
     QString commandLine() const override;
     QString appFolder() const override;
     QString exePath() const override;
+    QString dataHome() const override;
+    QString configHome() const override;
+    void openWithDesktop(const QString& path) override;
     QDateTime now() const override;
     QSizeF screenSize() const override;
     void endProcess() override;

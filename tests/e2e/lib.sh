@@ -10,6 +10,9 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
     export XDG_RUNTIME_DIR="$WORK/runtime"
     mkdir -m 700 "$XDG_RUNTIME_DIR"
 fi
+# The editor records itself with the desktop (registry store, desktop entry, mimeapps.list):
+# into folders of the test's own.
+export XDG_DATA_HOME="$WORK/data" XDG_CONFIG_HOME="$WORK/config"
 FAILURES=0
 PIDS=()
 

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QQueue>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -27,6 +28,9 @@ public:
     QString commandLine() const override { return commandLineText; }
     QString appFolder() const override { return appFolderPath; }
     QString exePath() const override { return appFolderPath + QStringLiteral("/quillpad"); }
+    QString dataHome() const override { return dataHomePath; }
+    QString configHome() const override { return configHomePath; }
+    void openWithDesktop(const QString& path) override { openedWithDesktop.append(path); }
     QDateTime now() const override { return clock; }
     QSizeF screenSize() const override { return screen; }
     void endProcess() override { ++endProcessCalls; }
@@ -44,6 +48,10 @@ public:
     // leaves is never read by the next and never lands outside the tests' own folders.
     std::shared_ptr<QTemporaryDir> programFolder = std::make_shared<QTemporaryDir>();
     QString appFolderPath = programFolder->path();
+    // Empty: no desktop folders, so code under test writes nothing outside the test's folder.
+    QString dataHomePath;
+    QString configHomePath;
+    QStringList openedWithDesktop;
     QDateTime clock{QDate(2009, 5, 14), QTime(6, 8, 9)};
     QSizeF screen{15360, 11520}; // 1024 x 768 pixels
     int endProcessCalls = 0;

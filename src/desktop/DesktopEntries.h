@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// The Linux desktop's side of the registry choices: a Linux desktop reads no registry, so the
+// editor also keeps its desktop entry (applications menu, starting by name), its default
+// application lines and its "Open With" lines in the places the freedesktop.org specifications
+// give. Only the editor's own lines are ever added or removed.
+namespace desktop {
+
+// The desktop file id of the editor.
+inline constexpr char DesktopFileId[] = "quillpad.desktop";
+
+// The value of an Exec key that starts the executable with one file: the path quoted and
+// escaped so that no character of it can add an argument, a field code or a line.
+QString desktopExecValue(const QString& executable);
+
+// The whole desktop entry for the executable, as written to the file.
+QByteArray desktopEntryText(const QString& executable);
+
+// Writes $XDG_DATA_HOME/applications/quillpad.desktop when it differs from the entry for the
+// executable, and puts the program's icon among the user's icons when it is missing there.
+void keepDesktopEntry(const QString& executable);
+
+// The MIME types the shared MIME database gives the file extensions (".txt"), each once, in
+// the extensions' order; an extension the database does not know gives none.
+QStringList mimeTypesOfExtensions(const QStringList& extensions);
+
+// Makes the editor the default application of the MIME types in $XDG_CONFIG_HOME/mimeapps.list,
+// or takes its name out of their default lines again.
+void setDefaultApplication(const QStringList& mimeTypes, bool on);
+
+// Lists the editor for the MIME types among the applications a file manager offers under
+// "Open With", or takes it off those lists again.
+void setOpenWith(const QStringList& mimeTypes, bool on);
+
+// The text of a mimeapps.list with the desktop file id added to, or removed from, the lists of
+// the MIME types in one group; other lines, ids and their order are kept. A line left without
+// ids goes.
+enum class ListChange { AddFirst, AddLast, Remove };
+QByteArray changedMimeAppsList(const QByteArray& text, const QByteArray& group,
+                               const QStringList& mimeTypes, const QByteArray& desktopId,
+                               ListChange change);
+
+} // namespace desktop
