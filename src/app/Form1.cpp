@@ -7,9 +7,11 @@
 #include "document/DocumentWindow.h"
 #include "document/Files.h"
 #include "document/Opening.h"
+#include "document/Printing.h"
 #include "document/RecentFiles.h"
 #include "document/SavePrompt.h"
 #include "document/Saving.h"
+#include "format/Form2.h"
 #include "platform/Conversions.h"
 #include "platform/Fonts.h"
 #include "platform/Host.h"
@@ -130,6 +132,7 @@ void Form1::connectEvents()
     mnuOpen->onClick(&document::openCommand);
     mnuSave->onClick([] { document::SaveDocument(); });
     mnuSaveAs->onClick([] { document::SaveDocumentAs(); });
+    mnuPrint->onClick(&document::PrintDocument);
     mnuRecent->onClick(&document::openRecentFile);
     mnuRollBack->onClick([this] { mnuRollBack_Click(); });
     mnuCut->onClick([this] { mnuCut_Click(); });
@@ -140,6 +143,7 @@ void Form1::connectEvents()
     mnuLeft->onClick([this] { mnuLeft_Click(); });
     mnuRight->onClick([this] { mnuRight_Click(); });
     mnuCenter->onClick([this] { mnuCenter_Click(); });
+    mnuFont->onClick([this] { format::Form2::run({this, Text1, Toolbar1, mnuFore->checked()}); });
 }
 
 Form1::~Form1() = default;
