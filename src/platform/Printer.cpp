@@ -1,7 +1,5 @@
 #include "platform/Printer.h"
 
-#include "platform/Fonts.h"
-
 #include <QFile>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -48,7 +46,12 @@ QPageLayout printerPageLayout(const QString& printerName)
 
 QFont printerFont()
 {
-    return makeFont(QStringLiteral("宋体"), 9);
+    // Noto Serif CJK SC has every GBK character but one (≒), which AR PL UMing CN has; the
+    // Song face of the screen, AR PL UMing CN alone, lacks some two thousand.
+    QFont font;
+    font.setFamilies({QStringLiteral("Noto Serif CJK SC"), QStringLiteral("AR PL UMing CN")});
+    font.setPointSizeF(10.5); // 五号, the body size of Chinese print
+    return font;
 }
 
 PageLayout::PageLayout(const QString& text, const QFont& font, const QPaintDevice* device,

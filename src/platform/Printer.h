@@ -20,7 +20,7 @@ class QTextLayout;
 // bottom margin starts a new page. No header, no page numbers.
 namespace platform {
 
-// The printer object's font: a Song face that has every GBK character.
+// The printer object's font: Song faces that together have every GBK character.
 QFont printerFont();
 
 class PageLayout {
