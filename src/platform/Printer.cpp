@@ -1,5 +1,7 @@
 #include "platform/Printer.h"
 
+#include "platform/Fonts.h"
+
 #include <QFile>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -46,12 +48,11 @@ QPageLayout printerPageLayout(const QString& printerName)
 
 QFont printerFont()
 {
-    // Noto Serif CJK SC has every GBK character but one (≒), which AR PL UMing CN has; the
-    // Song face of the screen, AR PL UMing CN alone, lacks some two thousand.
-    QFont font;
-    font.setFamilies({QStringLiteral("Noto Serif CJK SC"), QStringLiteral("AR PL UMing CN")});
-    font.setPointSizeF(10.5); // 五号, the body size of Chinese print
-    return font;
+    // The screen's Song face, AR PL UMing CN, lacks some two thousand GBK characters, which
+    // Noto Serif CJK SC, the face that follows it, has. UMing goes first because Noto maps
+    // common ideographs (行, 文, 长) to the glyphs of look-alike radicals, and a PDF's text layer
+    // would then hold the radicals.
+    return makeFont(QStringLiteral("宋体"), 10.5); // 五号, the body size of Chinese print
 }
 
 PageLayout::PageLayout(const QString& text, const QFont& font, const QPaintDevice* device,
