@@ -23,7 +23,7 @@ BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-ba
 # person would, and a Chinese input method with its Qt plug-in and a session bus.
 TEST_PACKAGES=(xvfb xauth openbox xdotool xclip x11-utils x11-xkb-utils wmctrl imagemagick
     fcitx5 fcitx5-chinese-addons fcitx5-frontend-qt6 dbus-daemon)
-# Printing: libcups to hand jobs to the spooler; for the tests, a spooler with a PDF printer and
-# pdftotext to read the pages back.
+# Printing: libcups to hand jobs to the spooler; for the tests, the spooler (whose own filters
+# make a printer of a PDF file) and pdftotext to read the pages back.
 BUILD_PACKAGES+=(libcups2-dev)
-TEST_PACKAGES+=(cups printer-driver-cups-pdf poppler-utils)
+TEST_PACKAGES+=(cups poppler-utils)
