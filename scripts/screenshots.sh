@@ -45,6 +45,21 @@ for item in t s; do
 done
 shoot "$window" "$out/main-window-no-bars.png"
 
+# The font and colour dialog (格式 > 字体和颜色): the default font, Fixedsys, previews "ABC"; the
+# last name of the sorted list, 新宋体, previews "你好". Then the print dialog (Ctrl+P).
+xdotool key alt+m
+sleep 0.3
+xdotool key f
+dialog=$(wait_for_window '^字休和颜色$')
+shoot "$dialog" "$out/font-dialog-abc.png"
+xdotool key End
+shoot "$dialog" "$out/font-dialog-chinese.png"
+xdotool key Escape
+sleep 0.3
+xdotool key ctrl+p
+dialog=$(wait_for_window '^打印$')
+shoot "$dialog" "$out/print-dialog.png"
+xdotool key Escape
 # The about box (帮助 → 关于), closed again with its focused button.
 xdotool key alt+h
 sleep 0.2

@@ -11,9 +11,11 @@
 #include "document/DocumentWindow.h"
 #include "document/Files.h"
 #include "document/Opening.h"
+#include "document/Printing.h"
 #include "document/RecentFiles.h"
 #include "document/SavePrompt.h"
 #include "document/Saving.h"
+#include "format/Form2.h"
 #include "platform/Conversions.h"
 #include "platform/Fonts.h"
 #include "platform/Host.h"
@@ -135,6 +137,7 @@ void Form1::connectEvents()
     mnuOpen->onClick(&document::openCommand);
     mnuSave->onClick([] { document::SaveDocument(); });
     mnuSaveAs->onClick([] { document::SaveDocumentAs(); });
+    mnuPrint->onClick(&document::PrintDocument);
     mnuRecent->onClick(&document::openRecentFile);
     mnuRollBack->onClick([this] { mnuRollBack_Click(); });
     mnuCut->onClick([this] { mnuCut_Click(); });
@@ -151,6 +154,7 @@ void Form1::connectEvents()
     mnuAssocMenu->onClick([this] { mnuAssocMenu_Click(); });
     mnuHelpTheme->onClick(&desktop::openHelpFile);
     mnuAboutNote->onClick([this] { desktop::showAbout(this, mnuFore->checked()); });
+    mnuFont->onClick([this] { format::Form2::run({this, Text1, Toolbar1, mnuFore->checked()}); });
 }
 
 Form1::~Form1() = default;

@@ -1,5 +1,9 @@
 #include "platform/Colors.h"
 
+#include <QApplication>
+#include <QVariant>
+#include <QWidget>
+
 namespace platform {
 
 bool isSystemColor(std::uint32_t value)
@@ -43,6 +47,55 @@ QColor resolveColor(std::uint32_t value, const QPalette& palette)
     default:
         return palette.color(QPalette::Window);
     }
+}
+
+std::uint32_t colorValue(const QColor& color)
+{
+    const QColor rgb = color.toRgb();
+    return std::uint32_t(rgb.red()) | std::uint32_t(rgb.green()) << 8 |
+           std::uint32_t(rgb.blue()) << 16;
+}
+
+namespace {
+
+// The values as given live in a property of the control, the colours it shows in its palette.
+void setControlColor(QWidget* control, const char* property, QPalette::ColorRole role,
+                     std::uint32_t value)
+{
+    control->setProperty(property, QVariant::fromValue(value));
+    QPalette palette = control->palette();
+    palette.setColor(role, resolveColor(value, QApplication::palette(control)));
+    control->setPalette(palette);
+}
+
+std::uint32_t controlColor(const QWidget* control, const char* property, QPalette::ColorRole role)
+{
+    const QVariant value = control->property(property);
+    return value.isValid() ? value.value<std::uint32_t>()
+                           : colorValue(control->palette().color(role));
+}
+
+} // namespace
+
+void setBackColor(QWidget* control, std::uint32_t value)
+{
+    control->setAutoFillBackground(true);
+    setControlColor(control, "BackColor", QPalette::Window, value);
+}
+
+std::uint32_t backColor(const QWidget* control)
+{
+    return controlColor(control, "BackColor", QPalette::Window);
+}
+
+void setForeColor(QWidget* control, std::uint32_t value)
+{
+    setControlColor(control, "ForeColor", QPalette::WindowText, value);
+}
+
+std::uint32_t foreColor(const QWidget* control)
+{
+    return controlColor(control, "ForeColor", QPalette::WindowText);
 }
 
 } // namespace platform

@@ -127,6 +127,8 @@ QComboBox* addComboBox(QWidget* parent, double left, double top, double width, d
     auto* combo = new QComboBox(parent);
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
+    // Qt completes typed text from the list inline; the text would then differ from the keys.
+    combo->setCompleter(nullptr);
     placeControl(combo, left, top, width, height);
     return combo;
 }
@@ -153,6 +155,20 @@ QGroupBox* addFrame(QWidget* parent, const QString& caption, double left, double
     auto* frame = new QGroupBox(caption, parent);
     placeControl(frame, left, top, width, height);
     return frame;
+}
+
+QFrame* addPictureBox(QWidget* parent, double left, double top, double width, double height)
+{
+    auto* picture = new QFrame(parent);
+    setSingleBorder(picture);
+    picture->setAutoFillBackground(true);
+    placeControl(picture, left, top, width, height);
+    return picture;
+}
+
+void setSingleBorder(QFrame* control)
+{
+    control->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
 }
 
 QPushButton* addButton(QWidget* parent, const QString& caption, double left, double top,

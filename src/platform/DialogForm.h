@@ -4,6 +4,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -62,6 +63,7 @@ QListWidget* addListBox(QWidget* parent, double left, double top, double width, 
 // Shows `columns` columns across the list's width; items fill each column from top to bottom,
 // and the list scrolls sideways when there are more columns than fit.
 void setListColumns(QListWidget* list, int columns);
+// An editable combo box: a text box with a drop-down list, which completes nothing by itself.
 QComboBox* addComboBox(QWidget* parent, double left, double top, double width, double height);
 QCheckBox* addCheckBox(QWidget* parent, const QString& caption, double left, double top,
                        double width, double height);
@@ -71,6 +73,10 @@ QRadioButton* addOptionButton(QWidget* parent, const QString& caption, double le
 // A frame; controls created in it are placed relative to its corner.
 QGroupBox* addFrame(QWidget* parent, const QString& caption, double left, double top, double width,
                     double height);
+// A picture box: a sunken single border around an area that shows its BackColor (Colors.h).
+QFrame* addPictureBox(QWidget* parent, double left, double top, double width, double height);
+// The sunken single border of a picture box, also given to labels.
+void setSingleBorder(QFrame* control);
 QPushButton* addButton(QWidget* parent, const QString& caption, double left, double top,
                        double width, double height);
 

@@ -56,4 +56,25 @@ QFont makeFont(const QString& name, double points)
     return font;
 }
 
+QFont makeStyledFont(const QString& name, double points, const QFont& styles)
+{
+    QFont font = makeFont(name, points);
+    font.setBold(styles.bold());
+    font.setItalic(styles.italic());
+    font.setUnderline(styles.underline());
+    font.setStrikeOut(styles.strikeOut());
+    return font;
+}
+
+QStringList screenFontNames()
+{
+    QStringList names = QFontDatabase::families();
+    for (const QString& standIn : {QStringLiteral("Fixedsys"), QStringLiteral("MS Sans Serif"),
+                                   QStringLiteral("宋体"), QStringLiteral("新宋体")}) {
+        if (!names.contains(standIn))
+            names << standIn;
+    }
+    return names;
+}
+
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QString>
+#include <QStringList>
 
 // The fonts of the original desktop do not exist here; these helpers stand the nearest
 // installed faces in for them and make every CJK character use Simplified Chinese glyphs.
@@ -14,6 +15,12 @@ void installFontSubstitutions();
 // A font of the named face and size in points. The Simplified Chinese faces follow the named
 // face, so CJK characters never fall back to Japanese or Traditional glyph shapes.
 QFont makeFont(const QString& name, double points);
+
+// A font as makeFont() gives it, with the bold, italic, underline and strikethrough of `styles`.
+QFont makeStyledFont(const QString& name, double points, const QFont& styles);
+
+// The screen's font names: every installed family and the names of the stand-ins, each once.
+QStringList screenFontNames();
 
 // The face a name stands for on this system ("Fixedsys" gives a monospace CJK face).
 QString substituteFamily(const QString& name);

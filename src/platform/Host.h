@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+#include <optional>
+
 class QWidget;
 
 // Everything that waits for a person or touches the world outside the editor goes through one
@@ -64,6 +67,16 @@ public:
     // An open dialog shows existing files only; a save dialog asks before an existing file is
     // chosen and wants an existing folder.
     virtual FileDialogAnswer fileDialog(const FileDialogRequest& request) = 0;
+
+    // The desktop's colour dialog, opened on black with sixteen black custom colours every time;
+    // the chosen colour as 0x00BBGGRR, nothing when the user cancels.
+    virtual std::optional<std::uint32_t> colorDialog() = 0;
+
+    // The desktop's print dialog over the default printer; true when the user confirms printing.
+    virtual bool printDialog() = 0;
+    // The printer object's Print: the text and one line end on the desktop's default printer, in
+    // a job that ends at once. False when there is no default printer or the job is refused.
+    virtual bool printerPrint(const QString& text) = 0;
 
     // The command line after the program's name, its arguments joined by single spaces.
     virtual QString commandLine() const = 0;

@@ -1,8 +1,10 @@
 #include "platform/QtHost.h"
 
+#include "platform/CommonDialogs.h"
 #include "platform/Conversions.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
+#include "platform/Printer.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -23,6 +25,21 @@ int QtHost::messageBox(const QString& text, int style, const QString& title)
 FileDialogAnswer QtHost::fileDialog(const FileDialogRequest& request)
 {
     return runFileDialog(request);
+}
+
+std::optional<std::uint32_t> QtHost::colorDialog()
+{
+    return runColorDialog();
+}
+
+bool QtHost::printDialog()
+{
+    return runPrintDialog();
+}
+
+bool QtHost::printerPrint(const QString& text)
+{
+    return printOnDefaultPrinter(text);
 }
 
 QString QtHost::commandLine() const

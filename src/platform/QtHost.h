@@ -6,7 +6,8 @@
 
 namespace platform {
 
-// The real world: Qt's message boxes, the system clock, the screen, the process.
+// The real world: Qt's message boxes and dialogs, the default printer, the system clock, the
+// screen, the process.
 class QtHost final : public Host {
 public:
     // The arguments that followed the program's name.
@@ -14,6 +15,9 @@ public:
 
     int messageBox(const QString& text, int style, const QString& title) override;
     FileDialogAnswer fileDialog(const FileDialogRequest& request) override;
+    std::optional<std::uint32_t> colorDialog() override;
+    bool printDialog() override;
+    bool printerPrint(const QString& text) override;
     QString commandLine() const override;
     QString appFolder() const override;
     QString exePath() const override;

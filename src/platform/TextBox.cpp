@@ -717,13 +717,7 @@ void TextBox::dropEvent(QDropEvent* event)
 
 void TextBox::applyFont(const QString& name, float points)
 {
-    QFont font = makeFont(name, points);
-    const QFont current = this->font();
-    font.setBold(current.bold());
-    font.setItalic(current.italic());
-    font.setUnderline(current.underline());
-    font.setStrikeOut(current.strikeOut());
-    setFont(font);
+    setFont(makeStyledFont(name, points, font()));
     m_fontName = name;
     m_fontSize = points;
 }

@@ -22,6 +22,25 @@ platform::FileDialogAnswer ScriptedHost::fileDialog(const platform::FileDialogRe
     return dialogAnswers.isEmpty() ? platform::FileDialogAnswer{} : dialogAnswers.dequeue();
 }
 
+std::optional<std::uint32_t> ScriptedHost::colorDialog()
+{
+    ++colorDialogs;
+    return colorAnswers.isEmpty() ? std::nullopt : colorAnswers.dequeue();
+}
+
+bool ScriptedHost::printDialog()
+{
+    ++printDialogs;
+    return !printDialogAnswers.isEmpty() && printDialogAnswers.dequeue();
+}
+
+bool ScriptedHost::printerPrint(const QString& text)
+{
+    if (printerReady)
+        printed << text;
+    return printerReady;
+}
+
 void ScriptedHost::reset()
 {
     *this = ScriptedHost{};

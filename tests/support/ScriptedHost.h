@@ -25,6 +25,11 @@ public:
     int messageBox(const QString& text, int style, const QString& title) override;
     // Answers from the queue; an empty queue cancels.
     platform::FileDialogAnswer fileDialog(const platform::FileDialogRequest& request) override;
+    // Answers from the queues; an empty queue cancels.
+    std::optional<std::uint32_t> colorDialog() override;
+    bool printDialog() override;
+    // Records the text, or fails as a missing printer does.
+    bool printerPrint(const QString& text) override;
     QString commandLine() const override { return commandLineText; }
     QString appFolder() const override { return appFolderPath; }
     QString exePath() const override { return appFolderPath + QStringLiteral("/quillpad"); }
@@ -43,6 +48,12 @@ public:
     QList<Message> messages;
     QQueue<platform::FileDialogAnswer> dialogAnswers;
     QList<platform::FileDialogRequest> dialogs;
+    QQueue<std::optional<std::uint32_t>> colorAnswers;
+    int colorDialogs = 0;
+    QQueue<bool> printDialogAnswers;
+    int printDialogs = 0;
+    bool printerReady = true;
+    QStringList printed;
     QString commandLineText;
     // The program folder: a new empty folder for every test, so that the settings file one test
     // leaves is never read by the next and never lands outside the tests' own folders.

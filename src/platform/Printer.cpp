@@ -1,0 +1,146 @@
+#include "platform/Printer.h"
+
+#include "platform/Fonts.h"
+
+#include <QFile>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QTemporaryDir>
+#include <QTextLayout>
+
+#include <cups/cups.h>
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+// The text's lines: each CR LF, lone LF or lone CR ends one.
+QStringList textLines(const QString& text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != u'\r' && text[i] != u'\n')
+            continue;
+        lines << text.mid(start, i - start);
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    lines << text.mid(start);
+    return lines;
+}
+
+// The page size and margins the printer itself offers.
+QPageLayout printerPageLayout(const QString& printerName)
+{
+    const QPrinter printer(QPrinterInfo::printerInfo(printerName), QPrinter::HighResolution);
+    return printer.pageLayout();
+}
+
+} // namespace
+
+QFont printerFont()
+{
+    // The screen's Song face, AR PL UMing CN, lacks some two thousand GBK characters, which
+    // Noto Serif CJK SC, the face that follows it, has. UMing goes first because Noto maps
+    // common ideographs (行, 文, 长) to the glyphs of look-alike radicals, and a PDF's text layer
+    // would then hold the radicals.
+    return makeFont(QStringLiteral("宋体"), 10.5); // 五号, the body size of Chinese print
+}
+
+PageLayout::PageLayout(const QString& text, const QFont& font, const QPaintDevice* device,
+                       QSizeF area)
+{
+    const QFontMetricsF metrics(font, device);
+    m_lineSpacing = metrics.lineSpacing();
+    const int linesPerPage = std::max(1, int(area.height() / m_lineSpacing));
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setTabStopDistance(8 * metrics.horizontalAdvance(u' '));
+    m_pages.append(QList<PlacedLine>());
+    // The line end that Print adds after the text ends its last line.
+    for (const QString& line : textLines(text)) {
+        auto layout = std::make_unique<QTextLayout>(line, font, device);
+        layout->setTextOption(option);
+        layout->beginLayout();
+        for (QTextLine printed = layout->createLine(); printed.isValid();
+             printed = layout->createLine()) {
+            printed.setLineWidth(area.width());
+            printed.setPosition(QPointF(0, 0)); // each is drawn where its page puts it
+            if (m_pages.last().size() == linesPerPage)
+                m_pages.append(QList<PlacedLine>());
+            m_pages.last().append({int(m_blocks.size()), printed.lineNumber()});
+        }
+        layout->endLayout();
+        m_blocks.push_back(std::move(layout));
+    }
+}
+
+PageLayout::~PageLayout() = default;
+
+QStringList PageLayout::pageLines(int page) const
+{
+    QStringList lines;
+    for (const PlacedLine& placed : m_pages.at(page)) {
+        const QTextLayout& block = *m_blocks[placed.block];
+        const QTextLine line = block.lineAt(placed.line);
+        lines << block.text().mid(line.textStart(), line.textLength());
+    }
+    return lines;
+}
+
+void PageLayout::drawPage(QPainter& painter, int page) const
+{
+    const QList<PlacedLine>& lines = m_pages.at(page);
+    for (int row = 0; row < lines.size(); ++row) {
+        const PlacedLine& placed = lines[row];
+        m_blocks[placed.block]->lineAt(placed.line).draw(&painter, QPointF(0, row * m_lineSpacing));
+    }
+}
+
+bool writePdf(const QString& text, const QPageLayout& layout, const QString& path)
+{
+    QPdfWriter writer(path);
+    writer.setPageLayout(layout);
+    writer.setTitle(QStringLiteral("QUILLPAD"));
+    writer.setCreator(QStringLiteral("QUILLPAD"));
+    QPainter painter;
+    if (!painter.begin(&writer))
+        return false;
+    const QFont font = printerFont();
+    painter.setFont(font);
+    // The painter's origin is the printable area's corner, inside the margins.
+    const PageLayout pages(text, font, &writer, layout.paintRectPixels(writer.resolution()).size());
+    for (int page = 0; page < pages.pageCount(); ++page) {
+        if (page > 0 && !writer.newPage())
+            return false;
+        pages.drawPage(painter, page);
+    }
+    return painter.end();
+}
+
+bool printOnDefaultPrinter(const QString& text)
+{
+    cups_dest_t* printer = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
+    if (!printer)
+        return false;
+    const QTemporaryDir folder;
+    const QString path = folder.path() + QStringLiteral("/QUILLPAD.pdf");
+    // The spooler has read the file when it answers with the job's number: the job has ended.
+    const bool printed =
+        folder.isValid() &&
+        writePdf(text, printerPageLayout(QString::fromLocal8Bit(printer->name)), path) &&
+        cupsPrintFile2(CUPS_HTTP_DEFAULT, printer->name, QFile::encodeName(path).constData(),
+                       "QUILLPAD", printer->num_options, printer->options) > 0;
+    cupsFreeDests(1, printer);
+    return printed;
+}
+
+} // namespace platform

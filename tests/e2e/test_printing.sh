@@ -1,0 +1,199 @@
+#!/usr/bin/env bash
+# Printing through a real spooler: a private CUPS, started here on its own configuration, whose
+# default printer takes PDF through CUPS's own filter and writes the pages into the test's folder.
+# The pages are read back with pdftotext: every line of the document in order, on full pages; an
+# empty document on one empty page; cancelling prints nothing; a refused job and a missing printer
+# are reported. Skips (exit 77) where CUPS is missing or cannot start.
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
+skip() {
+    echo "SKIP: $*"
+    exit 77
+}
+
+for tool in cupsd lpadmin lpstat cupsreject pdftotext pdfinfo iconv; do
+    command -v "$tool" >/dev/null || skip "$tool is missing (Debian packages cups, poppler-utils)"
+done
+[ -x /usr/lib/cups/filter/pdftopdf ] || skip "CUPS's pdftopdf filter is missing (cups-filters)"
+
+export XDG_CONFIG_HOME="$WORK/config" XDG_DATA_HOME="$WORK/data" XDG_STATE_HOME="$WORK/state"
+# CUPS runs its filters as the user lp, who must reach the spool and temporary folders.
+chmod 755 "$WORK"
+CUPS="$WORK/cups"
+mkdir -p "$CUPS"/{conf,spool,cache,state,log,printed}
+mkdir -m 1777 "$CUPS/tmp"
+export CUPS_SERVER="$CUPS/cups.sock"
+PRINTED="$CUPS/printed/job.pdf"
+
+cat >"$CUPS/conf/cupsd.conf" <<CONF
+Listen $CUPS_SERVER
+LogLevel warn
+WebInterface No
+Browsing No
+<Location />
+  Order allow,deny
+  Allow all
+</Location>
+<Policy default>
+  <Limit All>
+    Order deny,allow
+  </Limit>
+</Policy>
+CONF
+cat >"$CUPS/conf/cups-files.conf" <<CONF
+ServerRoot $CUPS/conf
+RequestRoot $CUPS/spool
+CacheDir $CUPS/cache
+StateDir $CUPS/state
+TempDir $CUPS/tmp
+ErrorLog $CUPS/log/error_log
+AccessLog $CUPS/log/access_log
+PageLog $CUPS/log/page_log
+FileDevice Yes
+CONF
+# An A4 printer that takes PDF: CUPS's pdftopdf prepares the job, the file device writes it.
+cat >"$CUPS/printer.ppd" <<'PPD'
+*PPD-Adobe: "4.3"
+*FormatVersion: "4.3"
+*FileVersion: "1.0"
+*LanguageVersion: English
+*LanguageEncoding: ISOLatin1
+*PCFileName: "QPTEST.PPD"
+*Manufacturer: "QUILLPAD"
+*Product: "(QUILLPAD test printer)"
+*ModelName: "QUILLPAD test printer"
+*ShortNickName: "QUILLPAD test printer"
+*NickName: "QUILLPAD test printer, PDF into a file"
+*PSVersion: "(3010.000) 0"
+*LanguageLevel: "3"
+*ColorDevice: False
+*DefaultColorSpace: Gray
+*FileSystem: False
+*Throughput: "1"
+*LandscapeOrientation: Plus90
+*TTRasterizer: Type42
+*cupsFilter2: "application/vnd.cups-pdf application/pdf 0 -"
+*OpenUI *PageSize/Media Size: PickOne
+*OrderDependency: 10 AnySetup *PageSize
+*DefaultPageSize: A4
+*PageSize A4/A4: "<</PageSize[595 842]/ImagingBBox null>>setpagedevice"
+*CloseUI: *PageSize
+*OpenUI *PageRegion: PickOne
+*OrderDependency: 10 AnySetup *PageRegion
+*DefaultPageRegion: A4
+*PageRegion A4/A4: "<</PageSize[595 842]/ImagingBBox null>>setpagedevice"
+*CloseUI: *PageRegion
+*DefaultImageableArea: A4
+*ImageableArea A4/A4: "18 36 577 806"
+*DefaultPaperDimension: A4
+*PaperDimension A4/A4: "595 842"
+PPD
+
+cupsd -f -c "$CUPS/conf/cupsd.conf" -s "$CUPS/conf/cups-files.conf" >"$CUPS/log/cupsd.out" 2>&1 &
+PIDS+=($!)
+if ! eventually bash -c 'lpstat -r 2>/dev/null | grep -q "is running"'; then
+    skip "the private CUPS did not start: $(tail -n 3 "$CUPS/log/cupsd.out" "$CUPS/log/error_log" 2>/dev/null | tr '\n' ' ')"
+fi
+add_printer() {
+    lpadmin -p QUILLPAD_PDF -v "file://$PRINTED" -P "$CUPS/printer.ppd" -E 2>/dev/null &&
+        lpadmin -d QUILLPAD_PDF
+}
+add_printer || skip "the private CUPS refused the PDF printer"
+
+start_display
+
+# Ctrl+P, then the print dialog answered with a key; prints the dialog's id.
+print_with() {
+    local window=$1 key=$2 dialog
+    activate_window "$window" || return 1
+    xdotool key ctrl+p
+    dialog=$(wait_for_window '^打印$') || return 1
+    activate_window "$dialog" || return 1
+    xdotool key "$key"
+    eventually bash -c "! xdotool search --onlyvisible --name '^打印$' >/dev/null 2>&1"
+}
+
+# The job's pages, once the spooler has finished writing them.
+wait_for_pages() {
+    eventually bash -c "[ -s '$PRINTED' ] && [ -z \"\$(lpstat -o 2>/dev/null)\" ] && pdfinfo '$PRINTED' >/dev/null 2>&1"
+}
+
+page_count() { pdfinfo "$PRINTED" | awk '/^Pages:/ {print $2}'; }
+
+# A document of 150 numbered lines in Chinese and English, with one line far wider than a page.
+LONG=$(printf '长行%.0s' $(seq 150))
+for n in $(seq 150); do
+    if [ "$n" -eq 7 ]; then
+        printf '%s结束\r\n' "$LONG"
+    else
+        printf '第%d行：中文与 English 混排，编号 %d\r\n' "$n" "$n"
+    fi
+done | iconv -f UTF-8 -t GBK >"$WORK/document.txt"
+iconv -f GBK -t UTF-8 "$WORK/document.txt" | tr -d '\r' >"$WORK/document.utf8"
+
+start_editor "$WORK/document.txt"
+window=$(wait_for_window '^QUILLPAD - document.txt$')
+check "the print dialog opens with Ctrl+P and prints" print_with "$window" Return
+check "the pages arrive at once, while the editor runs" wait_for_pages
+pdftotext "$PRINTED" "$WORK/printed.txt"
+squeeze() { tr -d ' \t\r\n\f' <"$1"; }
+check "the pages hold every line of the document, in order" \
+    test "$(squeeze "$WORK/printed.txt")" = "$(squeeze "$WORK/document.utf8")"
+check "the long line wraps at the right margin, onto several printed lines" \
+    test "$(grep -c '长行' "$WORK/printed.txt")" -ge 3
+# Every page but the last is full: as many lines as the first; the last holds the rest.
+pages_are_full() {
+    local pages first count total=0 page
+    pages=$(page_count)
+    [ "$pages" -ge 3 ] || return 1
+    first=$(pdftotext -f 1 -l 1 "$PRINTED" - | grep -c .)
+    for page in $(seq "$pages"); do
+        count=$(pdftotext -f "$page" -l "$page" "$PRINTED" - | grep -c .)
+        total=$((total + count))
+        if [ "$page" -lt "$pages" ]; then
+            [ "$count" -eq "$first" ] || return 1
+        else
+            [ "$count" -ge 1 ] && [ "$count" -le "$first" ] || return 1
+        fi
+    done
+    [ "$pages" -eq $(((total + first - 1) / first)) ]
+}
+check "a new page starts at the bottom margin, on the expected number of pages" pages_are_full
+check "the text is printed in a Song face" bash -c "pdffonts '$PRINTED' | grep -q 'UMingCN'"
+check "the document is not marked changed: the title is unchanged" \
+    test "$(xdotool getwindowname "$window")" = "QUILLPAD - document.txt"
+stop_editor
+
+start_editor
+window=$(wait_for_window '^QUILLPAD - 新文档$')
+rm -f "$PRINTED"
+check "an empty document prints" print_with "$window" Return
+check "an empty document comes out as one page" wait_for_pages
+check "the page is empty" test -z "$(pdftotext "$PRINTED" - | tr -d ' \n\f')"
+check "one page" test "$(page_count)" = 1
+
+rm -f "$PRINTED"
+check "the print dialog cancelled" print_with "$window" Escape
+sleep 2
+check "cancelling prints nothing" test ! -e "$PRINTED"
+check "cancelling says nothing" bash -c "! xdotool search --onlyvisible --name '^QUILLPAD$' >/dev/null 2>&1"
+
+# Answers the message that a failed print shows; fails when none comes.
+failure_is_reported() {
+    local message
+    message=$(wait_for_window '^QUILLPAD$') || return 1
+    activate_window "$message" || return 1
+    xdotool key Return
+    eventually bash -c "! xdotool search --onlyvisible --name '^QUILLPAD$' >/dev/null 2>&1"
+}
+
+cupsreject QUILLPAD_PDF
+check "printing to a printer that refuses jobs" print_with "$window" Return
+check "a refused job is reported" failure_is_reported
+
+lpadmin -x QUILLPAD_PDF
+check "printing without any printer" print_with "$window" Return
+check "a missing printer is reported" failure_is_reported
+check "nothing was written" test ! -e "$PRINTED"
+stop_editor
+finish
