@@ -4,13 +4,29 @@
 #include "support/ScriptedHost.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QTest>
 
+namespace testing {
+
+// Points the user's folders into a temporary folder, so that whatever Qt or the code under test
+// keeps there (a file dialog's recent places, say) stays inside the test run.
+inline void useTemporaryHome(const QTemporaryDir& home)
+{
+    for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
+                                 "XDG_STATE_HOME"})
+        qputenv(variable, QFile::encodeName(home.path()));
+}
+
+} // namespace testing
+
 // A test program's main(): a real application on the offscreen platform, with the scripted
-// host installed before any test runs.
+// host installed and the user's folders made temporary before any test runs.
 #define QUILLPAD_TEST_MAIN(TestClass)                                                              \
     int main(int argc, char** argv)                                                                \
     {                                                                                              \
+        const QTemporaryDir home;                                                                  \
+        testing::useTemporaryHome(home);                                                           \
         QApplication app(argc, argv);                                                              \
         platform::installFontSubstitutions();                                                      \
         platform::setHost(&testing::scriptedHost());                                               \
