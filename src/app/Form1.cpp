@@ -19,6 +19,12 @@
 #include "platform/TextBox.h"
 #include "platform/Toolbar.h"
 #include "platform/X11.h"
+#include "tools/Form3.h"
+#include "tools/Form5.h"
+#include "tools/Form6.h"
+#include "tools/Form7.h"
+#include "tools/Form8.h"
+#include "tools/Form9.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -140,6 +146,18 @@ void Form1::connectEvents()
     mnuLeft->onClick([this] { mnuLeft_Click(); });
     mnuRight->onClick([this] { mnuRight_Click(); });
     mnuCenter->onClick([this] { mnuCenter_Click(); });
+    connectTextTools();
+}
+
+void Form1::connectTextTools()
+{
+    const tools::MainWindow main{this, Text1, [this] { return mnuFore->checked(); }};
+    mnuFind->onClick([main] { tools::Form3::open(main); });
+    mnuDateTime->onClick([main] { tools::Form5::open(main); });
+    mnuNumber->onClick([main] { tools::Form6::open(main); });
+    mnuSymbol->onClick([main] { tools::Form7::open(main); });
+    mnuCountWord->onClick([main] { tools::Form8::open(main); });
+    mnuConvert->onClick([main] { tools::Form9::open(main); });
 }
 
 Form1::~Form1() = default;

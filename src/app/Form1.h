@@ -121,6 +121,7 @@ private:
     void createSettingsToolsAndHelpMenus();
     void createBars();
     void connectEvents();
+    void connectTextTools();
     void alignText(int alignment);
     void toggleFontStyle(int button);
     void openCommandLineDocument(const QString& path);
