@@ -31,12 +31,11 @@ constexpr NumberStyle NumberStyles[] = {
 
 // Digits and Backspace are the only characters the number box takes from the keyboard. Every
 // other character is discarded, the control characters that Ctrl with a letter types among them,
-// so Ctrl+V, Ctrl+X and Ctrl+Z neither paste, cut nor undo; Ctrl+Backspace types one too. Keys
-// that type no character (arrows, Home, Delete) still work, and Enter, Esc and Tab reach the
-// dialog for its buttons and the focus.
+// so Ctrl+V, Ctrl+X and Ctrl+Z neither paste, cut nor undo; Ctrl+Backspace, which types a
+// character of its own, does not delete a word. Keys that type no character (arrows, Home,
+// Delete) still work, and Enter, Esc and Tab reach the dialog for its buttons and the focus.
 bool isDiscardedKey(const QKeyEvent* event)
 {
-    const bool control = event->modifiers() & Qt::ControlModifier;
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -45,12 +44,10 @@ bool isDiscardedKey(const QKeyEvent* event)
     case Qt::Key_Backtab:
         return false;
     case Qt::Key_Backspace:
-        return control;
+        return event->modifiers() & Qt::ControlModifier;
     default:
         break;
     }
-    if (control && event->key() >= Qt::Key_A && event->key() <= Qt::Key_Z)
-        return true;
     const QString text = event->text();
     return !text.isEmpty() &&
            !std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });

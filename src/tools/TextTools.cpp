@@ -22,7 +22,8 @@ QString lowerCaseEach(QStringView text)
 
 QString doubleByteCharacter(int code)
 {
-    return platform::ansiToText(QByteArray{char(code >> 8), char(code & 0xFF)});
+    const char bytes[] = {char(code >> 8), char(code & 0xFF)};
+    return platform::ansiToText(QByteArray(bytes, 2));
 }
 
 } // namespace tools

@@ -1,4 +1,4 @@
-#include "platform/TextBox.h"
+#include "MainFixture.h"
 #include "support/TestMain.h"
 #include "tools/Form3.h"
 
@@ -8,26 +8,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+using testing::MainFixture;
 using testing::scriptedHost;
 
 namespace {
-
-// The main window as the find dialog sees it: an owner and its text box.
-struct MainFixture {
-    QWidget window;
-    platform::TextBox* text = new platform::TextBox(&window);
-    tools::MainWindow main{&window, text, [] { return false; }};
-
-    MainFixture(const QString& content, int selStart, int selLength)
-    {
-        window.resize(600, 400);
-        text->resize(580, 380);
-        window.show();
-        text->setText(content);
-        text->setSelStart(selStart);
-        text->setSelLength(selLength);
-    }
-};
 
 QPointer<tools::Form3> openFind(const tools::MainWindow& main)
 {
