@@ -40,4 +40,5 @@ for item in t t s s; do
 done
 shoot "$window" "$out/main-window-no-bars.png"
 stop_editor
+source "$root/scripts/screenshots-tools.sh"
 echo "screenshots in $out"

@@ -34,8 +34,8 @@ private Q_SLOTS:
             << "Hello" << 2 << 0 << true << false << "Hello" << 0;
         QTest::newRow("all, with a selection in the middle")
             << "ab CD ef" << 3 << 2 << true << true << "AB CD EF" << 1;
-        QTest::newRow("all, with the caret only") << "Ab\r\nCd" << 4 << 0 << false << true
-                                                  << "ab\r\ncd" << 1;
+        QTest::newRow("all, with the caret only")
+            << "Ab\r\nCd" << 4 << 0 << false << true << "ab\r\ncd" << 1;
         QTest::newRow("Chinese, digits and punctuation unchanged")
             << "中文123，。!" << 0 << 8 << true << false << "中文123，。!" << 1;
         QTest::newRow("letters beyond ASCII, one for one")

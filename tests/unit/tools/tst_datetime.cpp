@@ -34,24 +34,34 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("formats");
         QTest::newRow("Friday 5 January 2007, 23:04:00")
             << QDateTime(QDate(2007, 1, 5), QTime(23, 4, 0))
-            << QStringList{"2007-1-5",         "2007/1/5",       "2007.1.5",
-                           "2007年1月5日",     "2007年1月5日星期五", "07.1.5",
-                           "2007年1月",        "23:04:00",       "23时4分0秒",
-                           "23时4分",          "2007-1-5 23:04:00", "2007年1月5日23时4分0秒",
+            << QStringList{"2007-1-5",        "2007/1/5",           "2007.1.5",
+                           "2007年1月5日",    "2007年1月5日星期五", "07.1.5",
+                           "2007年1月",       "23:04:00",           "23时4分0秒",
+                           "23时4分",         "2007-1-5 23:04:00",  "2007年1月5日23时4分0秒",
                            "2007年1月23时4分"};
         QTest::newRow("Thursday 14 May 2009, 06:08:09")
             << QDateTime(QDate(2009, 5, 14), QTime(6, 8, 9))
-            << QStringList{"2009-5-14",        "2009/5/14",      "2009.5.14",
-                           "2009年5月14日",    "2009年5月14日星期四", "09.5.14",
-                           "2009年5月",        "6:08:09",        "6时8分9秒",
-                           "6时8分",           "2009-5-14 6:08:09", "2009年5月14日6时8分9秒",
+            << QStringList{"2009-5-14",           "2009/5/14",
+                           "2009.5.14",           "2009年5月14日",
+                           "2009年5月14日星期四", "09.5.14",
+                           "2009年5月",           "6:08:09",
+                           "6时8分9秒",           "6时8分",
+                           "2009-5-14 6:08:09",   "2009年5月14日6时8分9秒",
                            "2009年5月6时8分"};
         QTest::newRow("Sunday 31 December 2000, 00:00:00")
             << QDateTime(QDate(2000, 12, 31), QTime(0, 0, 0))
-            << QStringList{"2000-12-31",       "2000/12/31",     "2000.12.31",
-                           "2000年12月31日",   "2000年12月31日星期日", "00.12.31",
-                           "2000年12月",       "0:00:00",        "0时0分0秒",
-                           "0时0分",           "2000-12-31 0:00:00", "2000年12月31日0时0分0秒",
+            << QStringList{"2000-12-31",
+                           "2000/12/31",
+                           "2000.12.31",
+                           "2000年12月31日",
+                           "2000年12月31日星期日",
+                           "00.12.31",
+                           "2000年12月",
+                           "0:00:00",
+                           "0时0分0秒",
+                           "0时0分",
+                           "2000-12-31 0:00:00",
+                           "2000年12月31日0时0分0秒",
                            "2000年12月0时0分"};
     }
 
@@ -75,7 +85,8 @@ private Q_SLOTS:
         const char16_t* names[] = {u"星期一", u"星期二", u"星期三", u"星期四",
                                    u"星期五", u"星期六", u"星期日"};
         for (int day = 7; day <= 13; ++day)
-            QTest::addRow("2012-05-%02d", day) << QDate(2012, 5, day) << QString::fromUtf16(names[day - 7]);
+            QTest::addRow("2012-05-%02d", day)
+                << QDate(2012, 5, day) << QString::fromUtf16(names[day - 7]);
     }
 
     void theWeekdayNames()
@@ -143,7 +154,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("doubleClick");
         QTest::addColumn<int>("key");
         QTest::addColumn<QString>("result");
-        QTest::newRow("Enter inserts the first format") << false << int(Qt::Key_Return) << "2009-5-14";
+        QTest::newRow("Enter inserts the first format")
+            << false << int(Qt::Key_Return) << "2009-5-14";
         QTest::newRow("Esc inserts nothing") << false << int(Qt::Key_Escape) << "";
         QTest::newRow("a double click only selects") << true << int(Qt::Key_Escape) << "";
     }

@@ -2,8 +2,8 @@
 #include "support/TestMain.h"
 #include "tools/Form6.h"
 
-#include <QLineEdit>
 #include <QClipboard>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
@@ -78,28 +78,44 @@ private Q_SLOTS:
             {Ideographic, "parenthesised ideographs", 10, "\u3220", "\u3229"},
         };
         for (const Bounds& b : bounds) {
-            QTest::addRow("%s 0", b.name) << int(b.style) << "0" << "!";
+            QTest::addRow("%s 0", b.name) << int(b.style) << "0"
+                                          << "!";
             QTest::addRow("%s 1", b.name) << int(b.style) << "1" << b.first;
             QTest::addRow("%s %d", b.name, b.largest)
                 << int(b.style) << QString::number(b.largest) << b.last;
             QTest::addRow("%s %d", b.name, b.largest + 1)
                 << int(b.style) << QString::number(b.largest + 1) << "!";
         }
-        QTest::newRow("the third of each: c") << int(Lower) << "3" << "c";
-        QTest::newRow("the third of each: 三") << int(Chinese) << "3" << "三";
-        QTest::newRow("the third of each: ⑶") << int(Parenthesised) << "3" << "⑶";
-        QTest::newRow("the third of each: ③") << int(Circled) << "3" << "③";
-        QTest::newRow("the third of each: ㈢") << int(Ideographic) << "3" << "㈢";
-        QTest::newRow("empty box") << int(Digits) << "" << "!";
-        QTest::newRow("007 reads as 7") << int(Digits) << "007" << "7";
-        QTest::newRow("leading blanks are skipped") << int(Lower) << "  2" << "b";
-        QTest::newRow("reading stops at a letter") << int(Lower) << "2x5" << "b";
-        QTest::newRow("no number at all") << int(Lower) << "x" << "!";
-        QTest::newRow("a half rounds to the even neighbour, down") << int(Lower) << "2.5" << "b";
-        QTest::newRow("a half rounds to the even neighbour, up") << int(Lower) << "3.5" << "d";
-        QTest::newRow("just past the range before rounding") << int(Digits) << "9.4" << "!";
-        QTest::newRow("negative") << int(Digits) << "-1" << "!";
-        QTest::newRow("too large for any number") << int(Digits) << "1e999" << "!";
+        QTest::newRow("the third of each: c") << int(Lower) << "3"
+                                              << "c";
+        QTest::newRow("the third of each: 三") << int(Chinese) << "3"
+                                               << "三";
+        QTest::newRow("the third of each: ⑶") << int(Parenthesised) << "3"
+                                              << "⑶";
+        QTest::newRow("the third of each: ③") << int(Circled) << "3"
+                                              << "③";
+        QTest::newRow("the third of each: ㈢") << int(Ideographic) << "3"
+                                               << "㈢";
+        QTest::newRow("empty box") << int(Digits) << ""
+                                   << "!";
+        QTest::newRow("007 reads as 7") << int(Digits) << "007"
+                                        << "7";
+        QTest::newRow("leading blanks are skipped") << int(Lower) << "  2"
+                                                    << "b";
+        QTest::newRow("reading stops at a letter") << int(Lower) << "2x5"
+                                                   << "b";
+        QTest::newRow("no number at all") << int(Lower) << "x"
+                                          << "!";
+        QTest::newRow("a half rounds to the even neighbour, down") << int(Lower) << "2.5"
+                                                                   << "b";
+        QTest::newRow("a half rounds to the even neighbour, up") << int(Lower) << "3.5"
+                                                                 << "d";
+        QTest::newRow("just past the range before rounding") << int(Digits) << "9.4"
+                                                             << "!";
+        QTest::newRow("negative") << int(Digits) << "-1"
+                                  << "!";
+        QTest::newRow("too large for any number") << int(Digits) << "1e999"
+                                                  << "!";
         QTest::newRow("a huge number of digits") << int(Digits) << QString(400, u'9') << "!";
     }
 
@@ -185,17 +201,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("result");
         const int none = int(Qt::NoModifier);
         const int control = int(Qt::ControlModifier);
-        QTest::newRow("digits") << "" << 0 << 0 << none << "0123456789" << "0123456789";
+        QTest::newRow("digits") << "" << 0 << 0 << none << "0123456789"
+                                << "0123456789";
         QTest::newRow("letters, signs, point and space are discarded")
-            << "" << 0 << 0 << none << "1a-.+ e2" << "12";
-        QTest::newRow("Chinese is discarded") << "" << 0 << 0 << none << "3中" << "3";
-        QTest::newRow("Backspace works") << "12" << 2 << int(Qt::Key_Backspace) << none << "" << "1";
-        QTest::newRow("Delete works") << "12" << 0 << int(Qt::Key_Delete) << none << "" << "2";
-        QTest::newRow("Left, then a digit") << "12" << 2 << int(Qt::Key_Left) << none << "5" << "152";
-        QTest::newRow("Ctrl+V does not paste") << "" << 0 << int(Qt::Key_V) << control << "" << "";
-        QTest::newRow("Ctrl+X does not cut") << "12" << -1 << int(Qt::Key_X) << control << "" << "12";
+            << "" << 0 << 0 << none << "1a-.+ e2"
+            << "12";
+        QTest::newRow("Chinese is discarded") << "" << 0 << 0 << none << "3中"
+                                              << "3";
+        QTest::newRow("Backspace works") << "12" << 2 << int(Qt::Key_Backspace) << none << ""
+                                         << "1";
+        QTest::newRow("Delete works") << "12" << 0 << int(Qt::Key_Delete) << none << ""
+                                      << "2";
+        QTest::newRow("Left, then a digit") << "12" << 2 << int(Qt::Key_Left) << none << "5"
+                                            << "152";
+        QTest::newRow("Ctrl+V does not paste") << "" << 0 << int(Qt::Key_V) << control << ""
+                                               << "";
+        QTest::newRow("Ctrl+X does not cut") << "12" << -1 << int(Qt::Key_X) << control << ""
+                                             << "12";
         QTest::newRow("Ctrl+Backspace deletes nothing")
-            << "12" << 2 << int(Qt::Key_Backspace) << control << "" << "12";
+            << "12" << 2 << int(Qt::Key_Backspace) << control << ""
+            << "12";
     }
 
     void theKeyFilter()

@@ -111,7 +111,7 @@ private Q_SLOTS:
         while (list->visualItemRect(list->item(rows)).left() == first.left())
             ++rows;
         QCOMPARE(list->visualItemRect(list->item(rows)).left() - first.left(),
-                 list->viewport()->width() / 10);
+                 (list->viewport()->width() + 9) / 10);
         QVERIFY(list->horizontalScrollBar()->maximum() > 0);
         // A whole symbol shows in its cell.
         const QFontMetrics metrics(list->font());

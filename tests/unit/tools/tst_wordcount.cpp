@@ -51,7 +51,8 @@ private Q_SLOTS:
             << "a\nb\rc" << 0 << 0 << QStringList{"5", "5", "5", "3"};
         QTest::newRow("a character the code page lacks takes one byte")
             << "a\u0E01b" << 0 << 0 << QStringList{"3", "3", "3", "1"};
-        QTest::newRow("an empty last line counts") << "a\r\n" << 0 << 0 << QStringList{"3", "3", "3", "2"};
+        QTest::newRow("an empty last line counts") << "a\r\n"
+                                                   << 0 << 0 << QStringList{"3", "3", "3", "2"};
     }
 
     void theFigures()
@@ -67,7 +68,8 @@ private Q_SLOTS:
 
     void aByteThatIsNotGbkCountsAsOne()
     {
-        const QString text = platform::ansiToText(QByteArray("a\x80\xff" "b"));
+        const QString text = platform::ansiToText(QByteArray("a\x80\xff"
+                                                             "b"));
         MainFixture fixture(text, 0, 0);
         QPointer<tools::Form8> form = new tools::Form8(fixture.main);
         QCOMPARE(form->Text3->text(), QString::number(platform::textToAnsi(text).size()));
