@@ -163,6 +163,23 @@ private Q_SLOTS:
         form->unload();
     }
 
+    // Enter in the find box runs Find next and the focus stays in the dialog; Esc closes it.
+    void keysOfTheFindDialog()
+    {
+        MainFixture fixture(QStringLiteral("abcabc"), 0, 0);
+        QPointer<tools::Form3> form = openFind(fixture.main);
+        form->activateWindow();
+        QTRY_VERIFY(form->isActiveWindow());
+        QTest::keyClicks(form->Text1, QStringLiteral("bc"));
+        QTest::keyClick(form->Text1, Qt::Key_Return);
+        QCOMPARE(fixture.text->selStart(), 1);
+        QCOMPARE(fixture.text->selLength(), 2);
+        QVERIFY(form->Text1->hasFocus());
+        QTest::keyClick(form->Text1, Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(form.isNull());
+    }
+
     void theDialogIsOneAndAlwaysOnTop()
     {
         MainFixture fixture(QStringLiteral("abc"), 0, 1);
