@@ -50,9 +50,11 @@ Form3::Form3(const MainWindow& main)
     });
     connect(Command1, &QPushButton::clicked, this, &Form3::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Form3::unload);
+    // Another window of the editor took the focus, a message box excepted: no window (focus
+    // null) means another program has it.
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focus) {
         if (focus && focus != windowHandle() && !QApplication::activeModalWidget())
-            m_messageShown = false;
+            m_cameFromAnotherWindow = true;
     });
 
     // Unlike the other dialogs it stays on top whatever the main window does, since it stays
@@ -71,11 +73,9 @@ void Form3::open(const MainWindow& main)
 
 bool Form3::event(QEvent* event)
 {
-    if (event->type() == QEvent::WindowActivate) {
-        if (m_messageShown)
-            m_messageShown = false;
-        else
-            Form_Activate();
+    if (event->type() == QEvent::WindowActivate && m_cameFromAnotherWindow) {
+        m_cameFromAnotherWindow = false;
+        Form_Activate();
     }
     return DialogForm::event(event);
 }
@@ -155,7 +155,6 @@ bool Form3::findDownwards(const QString& document, const QString& target)
 
 void Form3::showSearchedMessage()
 {
-    m_messageShown = true;
     platform::msgBox(QStringLiteral("文档已搜索完毕"), platform::MbIconInformation,
                      QStringLiteral("提示"));
 }

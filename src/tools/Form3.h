@@ -51,9 +51,11 @@ private:
 
     MainWindow m_main;
     std::int32_t SearchPos = 0;
-    // The activation that follows the dialog's own message box is not a return from the main
-    // window and keeps the search where it is.
-    bool m_messageShown = false;
+    // Whether the user went to another window of the editor since the dialog was last active
+    // (true until its first activation). Only coming back from there runs the activate step:
+    // coming back from the dialog's own message box or from another program keeps the search
+    // going on from the last match.
+    bool m_cameFromAnotherWindow = true;
 };
 
 } // namespace tools

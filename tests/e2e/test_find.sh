@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The find dialog on a real X server: it stays open and on top while the user types in the main
-# window, and the next Find next starts from where the user left the caret there.
+# window, and the next Find next starts from where the user left the caret there; a visit to
+# another program does not restart the search.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 above() { xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE; }
@@ -39,25 +40,39 @@ xdotool type --delay 20 "abc"
 xdotool key Return
 sleep 0.3
 
-# The user goes back to the main window and types; the dialog stays open, on top, above it.
+# A visit to another program does not restart the search: the next two Find next select abc2
+# and abc3, which typing in the main window then replaces.
+xmessage -name other -title other-program "another program" &
+PIDS+=($!)
+other=$(wait_for_window '^other-program$' || true)
+check "another program takes the focus" activate_window "$other"
+check "the find dialog takes the focus back from it" activate_window "$find"
+xdotool key Return
+sleep 0.3
+xdotool key Return
+sleep 0.3
 check "the main window takes the focus back" activate_window "$main"
+xdotool type "#"
+check "the search went on after the other program" test "$(main_text)" = "abc1 abc2 #3"
+
+# The user types in the main window and leaves the caret before abc2; the dialog stays open,
+# on top, above the main window.
 xdotool key End
 xdotool type --delay 20 " abc4"
-# The caret before "abc3".
 xdotool key Home
-for _ in $(seq 10); do xdotool key Right; done
+for _ in $(seq 5); do xdotool key Right; done
 check "the find dialog is still shown" test -n "$(xdotool search --onlyvisible --name '^查找$' 2>/dev/null || true)"
 check "the find dialog is still on top" above "$find"
 check "the find dialog is stacked above the main window" stacked_above "$find" "$main"
 check "the main window is not on top itself" bash -c "! xprop -id $main _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE"
 
-# Back in the dialog, Find next starts from the new caret and selects abc3, not abc2; typing
-# in the main window then replaces that selection.
+# Back in the dialog, Find next starts from the new caret and selects abc2 (going on from abc3
+# would find nothing after it).
 check "the find dialog takes the focus back" activate_window "$find"
 xdotool key Return
 sleep 0.3
 check "the main window takes the focus again" activate_window "$main"
-xdotool type "#"
-check "Find next started from the new caret" test "$(main_text)" = "abc1 abc2 #3 abc4"
+xdotool type "%"
+check "Find next started from the new caret" test "$(main_text)" = "abc1 %2 #3 abc4"
 stop_editor
 finish
