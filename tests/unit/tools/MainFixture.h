@@ -31,9 +31,13 @@ struct MainFixture {
 };
 
 // Runs `act` on the modal dialog once `open` has shown it; `open` returns when it is unloaded.
+// Without a modal dialog nothing is done, and the test's checks of the outcome fail.
 inline void whileModal(const std::function<void()>& open, const std::function<void(QWidget*)>& act)
 {
-    QTimer::singleShot(0, [act] { act(QApplication::activeModalWidget()); });
+    QTimer::singleShot(0, [act] {
+        if (QWidget* dialog = QApplication::activeModalWidget())
+            act(dialog);
+    });
     open();
 }
 

@@ -99,6 +99,7 @@ private Q_SLOTS:
             whileModal([&] { tools::Form9::open(fixture.main); },
                        [&](QWidget* dialog) {
                            auto* form = qobject_cast<tools::Form9*>(dialog);
+                           QVERIFY(form);
                            defaults = form->Option2->isChecked() && !form->Option3->isChecked() &&
                                       !form->Check1->isChecked();
                            if (opening == 0) { // the first opening is cancelled

@@ -169,6 +169,7 @@ private Q_SLOTS:
         whileModal([&] { tools::Form5::open(fixture.main); },
                    [&](QWidget* dialog) {
                        auto* form = qobject_cast<tools::Form5*>(dialog);
+                       QVERIFY(form);
                        if (doubleClick) {
                            QListWidget* list = form->List1;
                            const QPoint point = list->visualItemRect(list->item(3)).center();

@@ -264,6 +264,7 @@ private Q_SLOTS:
         whileModal([&] { tools::Form6::open(fixture.main); },
                    [&](QWidget* dialog) {
                        auto* form = qobject_cast<tools::Form6*>(dialog);
+                       QVERIFY(form);
                        numberBoxFocused = form->focusWidget() == form->Text1;
                        QTest::keyClicks(form->Text1, QStringLiteral("4"));
                        QTest::keyClick(form->Text1, Qt::Key(key));

@@ -161,6 +161,7 @@ private Q_SLOTS:
         whileModal([&] { tools::Form7::open(fixture.main); },
                    [&](QWidget* dialog) {
                        auto* form = qobject_cast<tools::Form7*>(dialog);
+                       QVERIFY(form);
                        if (doubleClick) {
                            QListWidget* list = form->List1;
                            const QPoint point = list->visualItemRect(list->item(5)).center();
