@@ -30,9 +30,14 @@ xdotool key ctrl+v
 xdotool type --delay 20 "QUILLPAD - Hello, world."
 shoot "$window" "$out/main-window.png"
 
-# Hide both bars through the View menu (工具栏 then 状态栏); until the settings file sets the
-# marks at start-up, each mark starts clear, so the first choice only sets it.
-for item in t t s s; do
+# Always on top (F11): its mark in the Settings menu and button 22 pressed.
+xdotool key F11
+xdotool key alt+s
+shoot "$window" "$out/settings-menu.png"
+xdotool key Escape Escape F11
+
+# Hide both bars through the View menu (工具栏 then 状态栏).
+for item in t s; do
     xdotool key alt+v
     sleep 0.2
     xdotool key "$item"

@@ -3,6 +3,7 @@
 #include "app/ClipboardWatch.h"
 #include "app/CommandLine.h"
 #include "app/Layout.h"
+#include "desktop/WindowOptions.h"
 #include "document/DocumentState.h"
 #include "document/DocumentWindow.h"
 #include "document/Files.h"
@@ -19,6 +20,7 @@
 #include "platform/TextBox.h"
 #include "platform/Toolbar.h"
 #include "platform/X11.h"
+#include "settings/Config.h"
 #include "tools/Form3.h"
 #include "tools/Form5.h"
 #include "tools/Form6.h"
@@ -146,6 +148,8 @@ void Form1::connectEvents()
     mnuLeft->onClick([this] { mnuLeft_Click(); });
     mnuRight->onClick([this] { mnuRight_Click(); });
     mnuCenter->onClick([this] { mnuCenter_Click(); });
+    mnuFore->onClick([this] { mnuFore_Click(); });
+    mnuWndTran->onClick([this] { mnuWndTran_Click(); });
     connectTextTools();
 }
 
@@ -308,6 +312,7 @@ void Form1::load()
 {
     using platform::skipOnError;
     QString path;
+    skipOnError([&] { settings::ReadConfig(settingsWindow()); });
     skipOnError([&] { InitForm(); });
     skipOnError([&] { HookTextBox(*this); });
     skipOnError([&] { UpdatePasteButton(*this); });
@@ -378,7 +383,29 @@ void Form1::onUnload(bool& cancel)
         }
     });
     skipOnError([&] { UnhookTextBox(); });
+    skipOnError([&] {
+        settings::SaveConfig(settingsWindow(), {SavedLeft, SavedTop, SavedWidth, SavedHeight});
+    });
     skipOnError([&] { platform::host().endProcess(); });
+}
+
+settings::MainWindow Form1::settingsWindow()
+{
+    return {this,       Text1,        Toolbar1, StatusBar1, mnuLeft,     mnuRight,    mnuCenter,
+            mnuToolbar, mnuStatusbar, mnuFore,  mnuWndTran, mnuAssocTxt, mnuAssocMenu};
+}
+
+void Form1::mnuFore_Click()
+{
+    mnuFore->setCheckedMark(!mnuFore->checked());
+    desktop::SetTopMost(this, mnuFore->checked());
+    Toolbar1->button(22).setValue(mnuFore->checked() ? 1 : 0);
+}
+
+void Form1::mnuWndTran_Click()
+{
+    mnuWndTran->setCheckedMark(!mnuWndTran->checked());
+    desktop::SetTranslucent(this, mnuWndTran->checked());
 }
 
 void Form1::mnuToolbar_Click()

@@ -17,6 +17,10 @@ class TextBox;
 class Toolbar;
 } // namespace platform
 
+namespace settings {
+struct MainWindow;
+} // namespace settings
+
 namespace app {
 
 // The main window: a menu bar, the toolbar, the status bar and the one text box that holds
@@ -49,6 +53,8 @@ public:
     void mnuLeft_Click();
     void mnuRight_Click();
     void mnuCenter_Click();
+    void mnuFore_Click();
+    void mnuWndTran_Click();
     void Toolbar1_ButtonClick(int index);
     void Text1_Change();
     void Text1_KeyDown(int keyCode, int shift);
@@ -120,6 +126,7 @@ private:
     void createFormatMenu();
     void createSettingsToolsAndHelpMenus();
     void createBars();
+    settings::MainWindow settingsWindow();
     void connectEvents();
     void connectTextTools();
     void alignText(int alignment);

@@ -27,9 +27,18 @@ void SetTopMost(QWidget* window, bool on)
 
 void SetTranslucent(QWidget* window, bool on)
 {
-    window->setWindowOpacity(on ? TranslucentOpacity : 1.0);
-    // The property is written on the window at once, but only sent when the event loop runs.
-    platform::flushX11();
+    if (on) {
+        window->setWindowOpacity(TranslucentOpacity);
+        // The property is written on the window at once, but only sent when the event loop
+        // runs.
+        platform::flushX11();
+        return;
+    }
+    // An opaque window is left alone; a translucent one loses the property altogether.
+    if (window->windowOpacity() == 1.0)
+        return;
+    window->setWindowOpacity(1.0);
+    platform::removeWindowOpacity(window);
 }
 
 void applyDialogTopMost(QWidget* dialog, bool mainOnTop)

@@ -5,11 +5,39 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMenuBar>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace platform {
+
+namespace {
+
+// X11 keeps window coordinates and sizes in 16 bits. A value beyond them is refused as an
+// invalid property value, so that no settings file can hang the window manager.
+constexpr double LargestCoordinate = 32767;
+
+int coordinateInPixels(double twips)
+{
+    const double pixels = twips / twipsPerPixel();
+    if (!(pixels >= -LargestCoordinate - 1 && pixels <= LargestCoordinate))
+        throw std::out_of_range("window position out of range");
+    return twipsToPixels(twips);
+}
+
+// As the desktop limits a window's size, a window never grows beyond the screens together; its
+// pixels would only cost memory that nobody can see.
+int sizeInPixels(double twips, int largest)
+{
+    const double pixels = twips / twipsPerPixel();
+    if (!(pixels >= 0 && pixels <= LargestCoordinate))
+        throw std::out_of_range("window size out of range");
+    return std::clamp(twipsToPixels(twips), 1, std::max(1, largest));
+}
+
+} // namespace
 
 Form::Form(QWidget* parent)
     : QWidget(parent, Qt::Window), m_menuBar(new QMenuBar(this)), m_client(new QWidget(this))
@@ -49,15 +77,34 @@ double Form::Height() const
     return pixelsToTwips(frameGeometry().height());
 }
 
-void Form::setPlacement(double left, double top, double width, double height)
+void Form::setLeft(double left)
 {
-    move(twipsToPixels(left), twipsToPixels(top));
-    setSize(width, height);
+    move(coordinateInPixels(left), pos().y());
+}
+
+void Form::setTop(double top)
+{
+    move(pos().x(), coordinateInPixels(top));
+}
+
+void Form::setWidth(double width)
+{
+    setSize(width, Height());
+}
+
+void Form::setHeight(double height)
+{
+    setSize(Width(), height);
 }
 
 void Form::setSize(double width, double height)
 {
-    const QSize outer(std::max(1, twipsToPixels(width)), std::max(1, twipsToPixels(height)));
+    const QSize desktop = screen()->virtualSize();
+    setOuterSize({sizeInPixels(width, desktop.width()), sizeInPixels(height, desktop.height())});
+}
+
+void Form::setOuterSize(QSize outer)
+{
     if (frameKnown()) {
         resizeOuter(outer);
         return;

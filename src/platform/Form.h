@@ -31,9 +31,14 @@ public:
     double Top() const;
     double Width() const;
     double Height() const;
-    // Sets the outer frame. Before the window manager has framed the window, its frame is
-    // not known yet; the outer size is then honoured once the window has been framed.
-    void setPlacement(double left, double top, double width, double height);
+    // Set the outer frame. Before the window manager has framed the window, its frame is not
+    // known yet; the outer size is then honoured once the window has been framed. Positions and
+    // sizes beyond X11's 16-bit range, and negative sizes, throw std::out_of_range as a refused
+    // property value; a size larger than the desktop is reduced to it.
+    void setLeft(double left);
+    void setTop(double top);
+    void setWidth(double width);
+    void setHeight(double height);
     void setSize(double width, double height);
 
     double ScaleWidth() const;
@@ -71,6 +76,7 @@ protected:
 
 private:
     bool frameKnown() const;
+    void setOuterSize(QSize outer);
     void applyPendingOuterSize();
     void resizeOuter(QSize outer);
     void checkRestoredOuterSize();

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <stdexcept>
 
 namespace platform {
 
@@ -751,8 +752,12 @@ float TextBox::fontSize() const
 
 void TextBox::setFontSize(float points)
 {
-    if (points > 0)
-        applyFont(m_fontName, points);
+    // The largest size a font may have on the original desktop; larger glyphs, or a size that
+    // is no number, are refused as an invalid property value.
+    constexpr float LargestSize = 2160;
+    if (!(points > 0 && points <= LargestSize))
+        throw std::out_of_range("font size out of range");
+    applyFont(m_fontName, points);
 }
 
 bool TextBox::fontBold() const
@@ -858,6 +863,8 @@ int TextBox::alignment() const
 
 void TextBox::setAlignment(int alignment)
 {
+    if (alignment < 0 || alignment > 2)
+        throw std::out_of_range("alignment out of range");
     QTextOption option = document()->defaultTextOption();
     option.setAlignment(alignment == 1   ? Qt::AlignRight
                         : alignment == 2 ? Qt::AlignHCenter

@@ -62,6 +62,7 @@ public:
     QString fontName() const;
     void setFontName(const QString& name);
     float fontSize() const;
+    // Sizes from above 0 to 2160 points; any other value throws std::out_of_range.
     void setFontSize(float points);
     bool fontBold() const;
     void setFontBold(bool on);
@@ -76,7 +77,7 @@ public:
     void setForeColor(std::uint32_t color);
     std::uint32_t backColor() const;
     void setBackColor(std::uint32_t color);
-    // 0 left, 1 right, 2 centre.
+    // 0 left, 1 right, 2 centre; any other value throws std::out_of_range.
     int alignment() const;
     void setAlignment(int alignment);
 

@@ -18,19 +18,32 @@ void ToolbarButton::setStyle(int style)
 {
     if (!m_widget || style == TbrSeparator)
         return;
+    // The value survives the change of style: the settings file presses buttons before they
+    // become check buttons.
+    const int pressed = value();
     m_style = style;
     m_widget->setCheckable(style == TbrCheck);
+    setValue(pressed);
 }
 
 int ToolbarButton::value() const
 {
-    return m_widget && m_widget->isChecked() ? 1 : 0;
+    if (!m_widget)
+        return 0;
+    return m_widget->isCheckable() ? int(m_widget->isChecked()) : m_pushValue;
 }
 
 void ToolbarButton::setValue(int value)
 {
-    if (m_widget && m_widget->isCheckable())
+    if (!m_widget)
+        return;
+    if (m_widget->isCheckable()) {
         m_widget->setChecked(value != 0); // QToolButton::clicked does not fire for this
+        return;
+    }
+    // A push button shows a pressed value until it is next clicked.
+    m_pushValue = value != 0 ? 1 : 0;
+    m_widget->setDown(m_pushValue == 1);
 }
 
 QString ToolbarButton::toolTipText() const

@@ -27,7 +27,8 @@ public:
     int style() const { return m_style; }
     // Switches between a push button and a check button.
     void setStyle(int style);
-    // 1 pressed, 0 released. Setting it raises no ButtonClick.
+    // 1 pressed, 0 released, for push and check buttons alike. Setting it raises no
+    // ButtonClick.
     int value() const;
     void setValue(int value);
     QString toolTipText() const;
@@ -40,6 +41,7 @@ private:
     int m_index;
     int m_style;
     QToolButton* m_widget;
+    int m_pushValue = 0; // the value of a push button; a check button keeps its own
 };
 
 // A toolbar of numbered buttons, separators included. A click on a button raises

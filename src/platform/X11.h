@@ -17,6 +17,10 @@ std::optional<bool> capsLockOn();
 // nothing when the program does not run on X11.
 void flushX11();
 
+// Removes _NET_WM_WINDOW_OPACITY from a shown window, which makes it opaque as a window that
+// never had the property; Qt itself only ever sets it, to 0xFFFFFFFF for an opaque window.
+void removeWindowOpacity(QWidget* window);
+
 // A key grabbed on the root window that activates a window from wherever the focus is.
 // hotKey is coded as the original desktop's window hot key: the virtual key in the low byte
 // and the modifiers (Shift 1, Ctrl 2, Alt 4) in the high byte; Ctrl+Alt+A is 0x641.

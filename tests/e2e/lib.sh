@@ -60,11 +60,17 @@ install_editor() {
     echo "$folder/quillpad"
 }
 
-# Starts the editor with the given arguments; sets EDITOR_PID.
+# Starts a fresh copy of the editor with the given arguments; sets EDITOR_PID.
 start_editor() {
-    local exe
-    exe=$(install_editor)
-    (cd "$WORK" && exec "$exe" "$@") >"$WORK/editor.log" 2>&1 &
+    run_editor "$(install_editor)" "$@"
+}
+
+# Starts the editor installed at the given path (install_editor), so that a second start finds
+# the Config.ini the first one left; sets EDITOR_PID.
+run_editor() {
+    local exe=$1
+    shift
+    (cd "$WORK" && exec "$exe" "$@") >>"$WORK/editor.log" 2>&1 &
     EDITOR_PID=$!
     PIDS+=("$EDITOR_PID")
 }

@@ -86,7 +86,8 @@ near() { # near WxH W H: within one pixel
 }
 
 # A maximised window closed while minimised with a changed document comes back maximised for the
-# question; after Cancel, un-maximising it gives the design size, 9090 x 6195 twips.
+# question; after Cancel, un-maximising it gives the first size without a settings file,
+# 9500 x 7500 twips.
 start_editor /K
 window=$(wait_for_window '^QUILLPAD - 新文档$' || true)
 eventually maximised "$window"
@@ -102,7 +103,7 @@ activate_window "$prompt" || true
 xdotool key Escape
 check "Cancel keeps the editor open" eventually bash -c "! xdotool search --onlyvisible --name '^QUILLPAD\$' >/dev/null"
 wmctrl -i -r "$window" -b remove,maximized_vert,maximized_horz
-check "un-maximised after a /K start: the design size, 606 x 413 pixels" eventually bash -c "$(declare -f outer_size near); near \$(outer_size $window) 606 413"
+check "un-maximised after a /K start: the first size, 633 x 500 pixels" eventually bash -c "$(declare -f outer_size near); near \$(outer_size $window) 633 500"
 echo "normal size after /K: $(outer_size "$window")"
 stop_editor
 

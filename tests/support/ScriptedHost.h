@@ -5,6 +5,9 @@
 #include <QList>
 #include <QQueue>
 #include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
 
 namespace testing {
 
@@ -37,7 +40,10 @@ public:
     QQueue<platform::FileDialogAnswer> dialogAnswers;
     QList<platform::FileDialogRequest> dialogs;
     QString commandLineText;
-    QString appFolderPath;
+    // The program folder: a new empty folder for every test, so that the settings file one test
+    // leaves is never read by the next and never lands outside the tests' own folders.
+    std::shared_ptr<QTemporaryDir> programFolder = std::make_shared<QTemporaryDir>();
+    QString appFolderPath = programFolder->path();
     QDateTime clock{QDate(2009, 5, 14), QTime(6, 8, 9)};
     QSizeF screen{15360, 11520}; // 1024 x 768 pixels
     int endProcessCalls = 0;

@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QWindow>
 
 #include <memory>
 
@@ -84,15 +85,13 @@ private Q_SLOTS:
         app::Form1& f = start();
         f.resize(800, 600);
         QCoreApplication::processEvents();
-        // The marks start off (the settings file sets them); the first click turns it on.
-        f.mnuToolbar_Click();
+        // Without a settings file both bars start shown and checked.
         QVERIFY(f.mnuToolbar->checked());
-        QVERIFY(!f.Toolbar1->isHidden());
+        QVERIFY(f.mnuStatusbar->checked());
         f.mnuToolbar_Click();
         QVERIFY(!f.mnuToolbar->checked());
         QVERIFY(f.Toolbar1->isHidden());
         QCOMPARE(f.Text1->y(), 0);
-        f.mnuStatusbar_Click();
         f.mnuStatusbar_Click();
         QVERIFY(f.StatusBar1->isHidden());
         QCOMPARE(f.Text1->height(), f.client()->height());
@@ -105,7 +104,6 @@ private Q_SLOTS:
         app::Form1& f = start();
         f.resize(50, 90); // a client area under 1000 twips: no layout
         QCoreApplication::processEvents();
-        f.mnuToolbar_Click(); // on
         f.mnuToolbar_Click(); // off
         QCOMPARE(f.Text1->y(), 0);
         f.mnuToolbar_Click();
@@ -115,10 +113,11 @@ private Q_SLOTS:
     void choosingACheckedMenuItemDoesNotFlipItsMarkByItself()
     {
         app::Form1& f = start();
-        f.mnuToolbar->trigger(); // as the user's click: the handler inverts the mark once
         QVERIFY(f.mnuToolbar->checked());
-        f.mnuToolbar->trigger();
+        f.mnuToolbar->trigger(); // as the user's click: the handler inverts the mark once
         QVERIFY(!f.mnuToolbar->checked());
+        f.mnuToolbar->trigger();
+        QVERIFY(f.mnuToolbar->checked());
     }
 
     void resizeRecordsTheSizeUnlessMinimised()
@@ -212,6 +211,56 @@ private Q_SLOTS:
             QCOMPARE(scriptedHost().messages[0].text, message);
             QCOMPARE(scriptedHost().messages[0].style, 48);
             QCOMPARE(scriptedHost().messages[0].title, QStringLiteral("QUILLPAD"));
+        }
+    }
+
+    // F11, the menu item and button 22 all run the same command; the button is pressed exactly
+    // while the item is checked, and a second time undoes the first.
+    void alwaysOnTopCommands_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("F11") << "key";
+        QTest::newRow("menu") << "menu";
+        QTest::newRow("button 22") << "button";
+    }
+    void alwaysOnTopCommands()
+    {
+        QFETCH(QString, how);
+        app::Form1& f = start();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        for (const bool on : {true, false}) {
+            if (how == u"key")
+                QTest::keyClick(f.Text1, Qt::Key_F11);
+            else if (how == u"menu")
+                f.mnuFore->trigger();
+            else
+                f.Toolbar1->button(22).widget()->click();
+            QCOMPARE(f.mnuFore->checked(), on);
+            QCOMPARE(f.Toolbar1->button(22).value(), on ? 1 : 0);
+            QCOMPARE(f.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint), on);
+            QVERIFY(f.isVisible()); // switched in place, never hidden
+        }
+    }
+
+    void translucencyCommands_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("F12") << "key";
+        QTest::newRow("menu") << "menu";
+    }
+    void translucencyCommands()
+    {
+        QFETCH(QString, how);
+        app::Form1& f = start();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        for (const double opacity : {170.0 / 255.0, 1.0}) {
+            if (how == u"key")
+                QTest::keyClick(f.Text1, Qt::Key_F12);
+            else
+                f.mnuWndTran->trigger();
+            QCOMPARE(f.mnuWndTran->checked(), opacity < 1);
+            QCOMPARE(f.windowOpacity(), opacity);
+            QCOMPARE(f.Toolbar1->button(22).value(), 0);
         }
     }
 
