@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The find dialog on a real X server: it stays open and on top while the user types in the main
 # window, and the next Find next starts from where the user left the caret there; a visit to
-# another program does not restart the search.
+# another program does not restart the search; the other dialogs follow the main window's
+# always-on-top option.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 above() { xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE; }
@@ -74,5 +75,18 @@ sleep 0.3
 check "the main window takes the focus again" activate_window "$main"
 xdotool type "%"
 check "Find next started from the new caret" test "$(main_text)" = "abc1 %2 #3 abc4"
+
+# With the main window kept on top (F11) a dialog opens on top too; switching the option off
+# again leaves the find dialog on top.
+xdotool key F11
+check "F11 puts the main window on top" eventually above "$main"
+xdotool key alt+i d
+dates=$(wait_for_window '^日期和时间$' || true)
+check "the date and time dialog opens on top" eventually above "$dates"
+xdotool key Escape
+check "the main window is active again" wait_until_active "$main"
+xdotool key F11
+check "F11 again takes the main window off the top" eventually bash -c "! xprop -id $main _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE"
+check "the find dialog stays on top" above "$find"
 stop_editor
 finish

@@ -14,6 +14,7 @@
 
 #include <QLineEdit>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <functional>
@@ -27,9 +28,11 @@ class TestTextMenus : public QObject {
     Q_OBJECT
 
     std::unique_ptr<app::Form1> form;
+    QTemporaryDir programFolder;
 
     app::Form1& start(const QString& text, int selStart, int selLength)
     {
+        scriptedHost().appFolderPath = programFolder.path();
         form = std::make_unique<app::Form1>();
         form->load();
         app::LayoutMainWindow(*form);
@@ -103,22 +106,27 @@ private Q_SLOTS:
         QVERIFY(f.Toolbar1->button(5).enabled());
     }
 
-    // With "前端显示" checked each dialog opens on top; without it only the find dialog does.
+    // A dialog opened while "前端显示" (F11) is on opens on top; without it only the find dialog
+    // does, which stays on top when the option goes off while it is open.
     void theDialogsFollowAlwaysOnTop()
     {
         app::Form1& f = start(QStringLiteral("Hello"), 0, 0);
-        for (const bool onTop : {false, true}) {
-            f.mnuFore->setCheckedMark(onTop);
-            bool dialogOnTop = !onTop;
+        const auto convertDialogOnTop = [&] {
+            bool onTop = false;
             whileOpen(f.mnuConvert, [&](QWidget* dialog) {
-                dialogOnTop = dialog->windowFlags() & Qt::WindowStaysOnTopHint;
+                onTop = dialog->windowFlags() & Qt::WindowStaysOnTopHint;
                 QTest::keyClick(dialog, Qt::Key_Escape);
             });
-            QCOMPARE(dialogOnTop, onTop);
-        }
-        f.mnuFore->setCheckedMark(false);
+            return onTop;
+        };
+        QVERIFY(!convertDialogOnTop());
         f.mnuFind->click();
         QPointer<tools::Form3> find = f.findChild<tools::Form3*>();
+        QVERIFY(find->windowFlags() & Qt::WindowStaysOnTopHint);
+        f.mnuFore->click();
+        QVERIFY(convertDialogOnTop());
+        f.mnuFore->click();
+        QVERIFY(!convertDialogOnTop());
         QVERIFY(find->windowFlags() & Qt::WindowStaysOnTopHint);
         find->unload();
     }
