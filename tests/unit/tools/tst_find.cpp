@@ -76,6 +76,9 @@ private Q_SLOTS:
             << QStringList{"up", "6+3", "3+3", "down", "6+3"};
         QTest::newRow("switching back before a search starts from the caret")
             << "abcabc" << 2 << 0 << "abc" << false << QStringList{"up", "down", "3+3"};
+        QTest::newRow("a line break is the two characters CR LF")
+            << "ab\r\ncd ab\r\ncd" << 0 << 0 << "b\r\nc" << false
+            << QStringList{"1+4", "8+4", "!0+0"};
         QTest::newRow("absent text: only the message")
             << "abcabc" << 1 << 2 << "zz" << false << QStringList{"!1+2", "!1+2"};
     }
@@ -127,6 +130,7 @@ private Q_SLOTS:
         QTest::newRow("no selection") << "abc" << 0 << "";
         QTest::newRow("a selection") << "abc" << 2 << "ab";
         QTest::newRow("cut to 255") << QString(300, u'q') << 300 << QString(255, u'q');
+        QTest::newRow("across a line break") << "ab\r\ncd" << 6 << "ab\r\ncd";
     }
 
     void theSearchTextComesFromTheSelection()
