@@ -7,11 +7,14 @@
 #include <vector>
 
 // The median time of several runs of some work, in microseconds: steadier than the mean on a
-// shared, noisy machine.
-inline double medianMicroseconds(int runs, const std::function<void()>& work)
+// shared, noisy machine. `prepare`, when given, runs untimed before each run.
+inline double medianMicroseconds(int runs, const std::function<void()>& work,
+                                 const std::function<void()>& prepare = {})
 {
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
+        if (prepare)
+            prepare();
         QElapsedTimer timer;
         timer.start();
         work();

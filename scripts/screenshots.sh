@@ -76,4 +76,5 @@ xdotool windowsize "$viewer" 900 620
 sleep 1
 shoot "$viewer" "$out/help.png"
 stop_editor
+source "$root/scripts/screenshots-tools.sh"
 echo "screenshots in $out"

@@ -26,6 +26,12 @@
 #include "platform/Toolbar.h"
 #include "platform/X11.h"
 #include "settings/Config.h"
+#include "tools/Form3.h"
+#include "tools/Form5.h"
+#include "tools/Form6.h"
+#include "tools/Form7.h"
+#include "tools/Form8.h"
+#include "tools/Form9.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -155,6 +161,18 @@ void Form1::connectEvents()
     mnuHelpTheme->onClick(&desktop::openHelpFile);
     mnuAboutNote->onClick([this] { desktop::showAbout(this, mnuFore->checked()); });
     mnuFont->onClick([this] { format::Form2::run({this, Text1, Toolbar1, mnuFore->checked()}); });
+    connectTextTools();
+}
+
+void Form1::connectTextTools()
+{
+    const tools::MainWindow main{this, Text1, [this] { return mnuFore->checked(); }};
+    mnuFind->onClick([main] { tools::Form3::open(main); });
+    mnuDateTime->onClick([main] { tools::Form5::open(main); });
+    mnuNumber->onClick([main] { tools::Form6::open(main); });
+    mnuSymbol->onClick([main] { tools::Form7::open(main); });
+    mnuCountWord->onClick([main] { tools::Form8::open(main); });
+    mnuConvert->onClick([main] { tools::Form9::open(main); });
 }
 
 Form1::~Form1() = default;

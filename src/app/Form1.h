@@ -130,6 +130,7 @@ private:
     void createBars();
     settings::MainWindow settingsWindow();
     void connectEvents();
+    void connectTextTools();
     void alignText(int alignment);
     void toggleFontStyle(int button);
     void openCommandLineDocument(const QString& path);

@@ -155,7 +155,12 @@ QString boolText(bool value)
 
 QString generalDateTimeText(const QDateTime& moment)
 {
-    return moment.toString(QStringLiteral("yyyy/M/d H:mm:ss"));
+    return moment.date().toString(QStringLiteral("yyyy/M/d ")) + longTimeText(moment.time());
+}
+
+QString longTimeText(const QTime& time)
+{
+    return time.toString(QStringLiteral("H:mm:ss"));
 }
 
 double twipsPerPixel()

@@ -31,6 +31,8 @@ QString boolText(bool value);
 
 // A date and time in the Simplified Chinese general format, date then time: 2009/5/14 6:08:09.
 QString generalDateTimeText(const QDateTime& moment);
+// A time of day in the Simplified Chinese long time format: 6:08:09, 23:04:00.
+QString longTimeText(const QTime& time);
 
 // 1440 twips make an inch; at 96 logical dots per inch a pixel is 15 twips.
 double twipsPerPixel();

@@ -37,11 +37,6 @@ void DialogForm::setCancelButton(QPushButton* button)
     m_cancelButton = button;
 }
 
-void DialogForm::setTopMostAtLoad()
-{
-    setWindowFlag(Qt::WindowStaysOnTopHint);
-}
-
 void DialogForm::showModal()
 {
     // exec() destroys the form as it returns, the form being deleted on close.
@@ -118,8 +113,10 @@ void setListColumns(QListWidget* list, int columns)
     list->setUniformItemSizes(true);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Rounded up, so that no sliver of the column after the last one peeks in at the right edge.
     const int viewportWidth = list->width() - 2 * list->frameWidth();
-    list->setGridSize(QSize(viewportWidth / columns, list->fontMetrics().height() + 2));
+    const int columnWidth = (viewportWidth + columns - 1) / columns;
+    list->setGridSize(QSize(columnWidth, list->fontMetrics().height() + 2));
 }
 
 QComboBox* addComboBox(QWidget* parent, double left, double top, double width, double height)

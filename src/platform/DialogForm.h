@@ -30,9 +30,6 @@ public:
     void setDefaultButton(QPushButton* button);
     void setCancelButton(QPushButton* button);
 
-    // Keeps the form above ordinary windows from its first show on.
-    void setTopMostAtLoad();
-
     // Shows the form and returns once it has been unloaded; the owner takes no input meanwhile.
     void showModal();
     // Shows the form beside its owner; both stay usable.

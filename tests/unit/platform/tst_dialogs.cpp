@@ -177,13 +177,14 @@ private Q_SLOTS:
         const QRect second = list->visualItemRect(list->item(1));
         QCOMPARE(second.left(), first.left());
         QVERIFY(second.top() > first.top());
-        // The first item of the second column sits one tenth of the width to the right.
+        // The first item of the second column sits one tenth of the width, rounded up, to the
+        // right.
         int rows = 1;
         while (list->visualItemRect(list->item(rows)).left() == first.left())
             ++rows;
         const QRect nextColumn = list->visualItemRect(list->item(rows));
         QCOMPARE(nextColumn.top(), first.top());
-        QCOMPARE(nextColumn.left() - first.left(), list->viewport()->width() / 10);
+        QCOMPARE(nextColumn.left() - first.left(), (list->viewport()->width() + 9) / 10);
         // 140 items need more than ten columns: the list scrolls sideways.
         QVERIFY(rows * 10 < 140);
         QVERIFY(list->horizontalScrollBar()->maximum() > 0);

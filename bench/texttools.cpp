@@ -1,0 +1,135 @@
+// Prints the median time of the two text tools that walk a whole 65,535-character document:
+// a Find next that runs through the document without a match, and opening the word count
+// dialog on a 65,535-byte document whose lines wrap. Each is also timed without the dialog's
+// widgets, which are Qt's work: the search alone, and the four figures alone.
+
+#include "Median.h"
+#include "platform/AnsiCodec.h"
+#include "platform/Fonts.h"
+#include "platform/TextBox.h"
+#include "support/ScriptedHost.h"
+#include "tools/Form3.h"
+#include "tools/Form8.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPointer>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int Runs = 200;
+constexpr int DocumentSize = 65535;
+
+void report(const char* what, double microseconds)
+{
+    std::printf("%-58s %8.1f us\n", what, microseconds);
+}
+
+// Long lines of Chinese and Latin text that the box wraps, with CR LF ends; `size` counts
+// characters or, with `inBytes`, bytes in code page 936.
+QString document(bool inBytes)
+{
+    const QString line =
+        QStringLiteral("墨舟编辑器 QUILLPAD 一行很长的中文 with Latin words that wrap. ")
+            .repeated(8) +
+        QStringLiteral("\r\n");
+    const auto size = [&](const QString& text) {
+        return inBytes ? platform::ansiByteLength(text) : text.size();
+    };
+    QString text;
+    while (size(text + line) <= DocumentSize)
+        text += line;
+    return text + QString(DocumentSize - size(text), u'x');
+}
+
+// The main window as the tools see it.
+struct MainWindow {
+    QWidget window;
+    platform::TextBox* text = new platform::TextBox(&window);
+    tools::MainWindow main{&window, text, [] { return false; }};
+
+    MainWindow()
+    {
+        window.resize(800, 600);
+        text->resize(780, 560);
+        window.show();
+    }
+};
+
+void benchFind(MainWindow& main)
+{
+    // The search text stands only at the very start; from the caret after it, Find next looks
+    // at every later position, shows the completion message and goes back to the start.
+    main.text->setText(QStringLiteral("needle") + document(false).sliced(6));
+    QPointer<tools::Form3> find = new tools::Form3(main.main);
+    find->Text1->setText(QStringLiteral("needle"));
+    find->showModeless();
+    // The user clicks after the match in the main window and comes back to the dialog, which
+    // starts the next search from the caret.
+    const auto comeBack = [&] {
+        main.window.activateWindow();
+        main.text->setSelStart(6);
+        while (!main.window.isActiveWindow())
+            QCoreApplication::processEvents();
+        find->activateWindow();
+        while (!find->isActiveWindow())
+            QCoreApplication::processEvents();
+    };
+    std::printf("find: %d characters, one match at the start, caret after it\n",
+                main.text->textLength());
+    for (const bool matchCase : {false, true}) {
+        find->Check1->setChecked(matchCase);
+        report(matchCase ? "Find next to the end, case matched"
+                         : "Find next to the end, case ignored",
+               medianMicroseconds(
+                   Runs, [&] { find->Command1_Click(); }, comeBack));
+    }
+    // Every run went through to the end: each showed the completion message.
+    std::printf("completion messages: %lld of %d runs\n",
+                static_cast<long long>(testing::scriptedHost().messages.size()), 2 * Runs);
+    find->unload();
+}
+
+void benchWordCount(MainWindow& main)
+{
+    main.text->setText(document(true));
+    main.text->setSelStart(0);
+    std::printf("word count: %lld bytes, %d characters, %d lines as displayed\n",
+                static_cast<long long>(platform::ansiByteLength(main.text->text())),
+                main.text->textLength(), main.text->displayedLineCount());
+    report("open the word count dialog (widgets and figures)", medianMicroseconds(Runs, [&] {
+               auto* form = new tools::Form8(main.main);
+               delete form;
+           }));
+    const QString whole = main.text->text();
+    report("  the text", medianMicroseconds(Runs, [&] { (void)main.text->text(); }));
+    report("  spaces", medianMicroseconds(Runs, [&] { tools::Form8::CountSpace(whole); }));
+    report("  bytes", medianMicroseconds(Runs, [&] { platform::ansiByteLength(whole); }));
+    report("  lines as displayed (Qt lays out every block)",
+           medianMicroseconds(Runs, [&] { tools::Form8::TxtLineCnt(*main.text); }));
+    report("the four figures alone", medianMicroseconds(Runs, [&] {
+               const QString counted = main.text->text();
+               const std::int32_t spaces = tools::Form8::CountSpace(counted);
+               const qsizetype bytes = platform::ansiByteLength(counted);
+               const std::int32_t lines = tools::Form8::TxtLineCnt(*main.text);
+               if (spaces < 0 || bytes < 0 || lines < 1)
+                   std::abort();
+           }));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    platform::installFontSubstitutions();
+    platform::setHost(&testing::scriptedHost());
+    MainWindow main;
+    benchFind(main);
+    benchWordCount(main);
+    return 0;
+}
