@@ -205,25 +205,10 @@ bool Form2::eventFilter(QObject* watched, QEvent* event)
 }
 
 // The key filter of the size box: true for a key that is discarded. Only digits type; Backspace
-// is discarded too, while Delete, which types no character, still deletes. The keys the form
-// itself answers (Enter, Esc, Tab) pass.
+// is discarded too, while Delete, which types no character, still deletes.
 bool Form2::Combo1_KeyPress(const QKeyEvent* key) const
 {
-    switch (key->key()) {
-    case Qt::Key_Backspace:
-        return true;
-    case Qt::Key_Delete:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        return false;
-    default:
-        break;
-    }
-    const QString typed = key->text();
-    return !typed.isEmpty() && (typed.front() < u'0' || typed.front() > u'9');
+    return key->key() == Qt::Key_Backspace || platform::typesNonDigit(key);
 }
 
 void Form2::styleClick(const Style& style)

@@ -14,7 +14,26 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
+
 namespace platform {
+
+bool typesNonDigit(const QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return false;
+    default:
+        break;
+    }
+    const QString text = event->text();
+    return !text.isEmpty() &&
+           !std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
 
 DialogForm::DialogForm(QWidget* owner, const QString& caption, double width, double height)
     : QDialog(owner ? owner->window() : nullptr)

@@ -12,7 +12,6 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include <algorithm>
 #include <stdexcept>
 
 namespace tools {
@@ -29,28 +28,13 @@ constexpr NumberStyle NumberStyles[] = {
     {u"⑴,⑵,⑶,…", 10}, {u"①,②,③,…", 10}, {u"㈠,㈡,㈢,…", 10},
 };
 
-// Digits and Backspace are the only characters the number box takes from the keyboard. Every
-// other character is discarded, the control characters that Ctrl with a letter types among them,
-// so Ctrl+V, Ctrl+X and Ctrl+Z neither paste, cut nor undo; Ctrl+Backspace, which types a
-// character of its own, does not delete a word. Keys that type no character (arrows, Home,
-// Delete) still work, and Enter, Esc and Tab reach the dialog for its buttons and the focus.
+// Digits and Backspace are the only characters the number box takes from the keyboard;
+// Ctrl+Backspace, which types a character of its own, does not delete a word.
 bool isDiscardedKey(const QKeyEvent* event)
 {
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        return false;
-    case Qt::Key_Backspace:
+    if (event->key() == Qt::Key_Backspace)
         return event->modifiers() & Qt::ControlModifier;
-    default:
-        break;
-    }
-    const QString text = event->text();
-    return !text.isEmpty() &&
-           !std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    return platform::typesNonDigit(event);
 }
 
 } // namespace
