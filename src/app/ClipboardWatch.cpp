@@ -38,8 +38,9 @@ public:
 private:
     void learnClipboard()
     {
-        offersText = platform::clipboardOffersText();
-        hasText = !platform::clipboardText().isEmpty();
+        const platform::ClipboardOffer offer = platform::clipboardOffer();
+        offersText = offer.offersText;
+        hasText = !offer.text.isEmpty();
     }
 
     void clipboardMayHaveChanged()
@@ -63,7 +64,7 @@ void HookTextBox(Form1& form)
 
 void UpdatePasteButton(Form1& form)
 {
-    const bool hasText = watch ? watch->hasText : !platform::clipboardText().isEmpty();
+    const bool hasText = watch ? watch->hasText : !platform::clipboardOffer().text.isEmpty();
     form.Toolbar1->button(PasteButton).setEnabled(hasText);
 }
 

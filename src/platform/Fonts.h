@@ -15,7 +15,8 @@ void installFontSubstitutions();
 // face, so CJK characters never fall back to Japanese or Traditional glyph shapes.
 QFont makeFont(const QString& name, double points);
 
-// The face a name stands for on this system ("Fixedsys" gives a monospace CJK face).
+// The face a name stands for on this system ("Fixedsys" gives a CJK face whose Latin
+// characters are all one width and half the CJK width).
 QString substituteFamily(const QString& name);
 
 } // namespace platform

@@ -107,15 +107,20 @@ bool offersText(const QMimeData* data)
                     data->hasFormat(QStringLiteral("text/plain;charset=utf-8")));
 }
 
-// The text offered, up to its first NUL, where the original desktop's clipboard text ended.
-QString offeredText(const QMimeData* data)
+// The text of data that offers text, up to its first NUL, where the original desktop's
+// clipboard text ended.
+QString textUpToNul(const QMimeData* data)
 {
-    if (!offersText(data))
-        return {};
     QString text = data->text();
     if (const qsizetype nul = text.indexOf(QChar(u'\0')); nul >= 0)
         text.truncate(nul);
     return text;
+}
+
+// The text offered, up to its first NUL; empty when none is offered.
+QString offeredText(const QMimeData* data)
+{
+    return offersText(data) ? textUpToNul(data) : QString();
 }
 
 // The dropped list's items as local paths; an item that is not a local file is an empty path.
@@ -904,9 +909,13 @@ bool clipboardOffersText()
     return offersText(QGuiApplication::clipboard()->mimeData());
 }
 
-QString clipboardText()
+ClipboardOffer clipboardOffer()
 {
-    return offeredText(QGuiApplication::clipboard()->mimeData());
+    // One look: on X11 each question to the clipboard is a round trip to the server.
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!offersText(data))
+        return {};
+    return {true, textUpToNul(data)};
 }
 
 // ---- Key codes ----
