@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetricsF>
 #include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -886,9 +887,19 @@ int TextBox::displayedLineCount() const
     const qreal lineWidth = viewportWidth - 2 * margin;
     const QTextOption option = document()->defaultTextOption();
     const QFont font = document()->defaultFont();
+    const QFontMetricsF metrics(font, viewport());
     int lines = 0;
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-        QTextLayout layout(block.text(), font, viewport());
+        // A line that fits whole is one line, and measuring it is cheaper than breaking it
+        // into lines. Tabs depend on their place in the layout and a line separator breaks the
+        // line wherever it stands: lines holding either are laid out.
+        const QString text = block.text();
+        if (text.isEmpty() || (!text.contains(u'\t') && !text.contains(QChar::LineSeparator) &&
+                               metrics.horizontalAdvance(text, option) <= lineWidth)) {
+            ++lines;
+            continue;
+        }
+        QTextLayout layout(text, font, viewport());
         layout.setTextOption(option);
         layout.beginLayout();
         int blockLines = 0;

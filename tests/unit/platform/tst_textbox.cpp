@@ -996,6 +996,29 @@ private Q_SLOTS:
         }
     }
 
+    // Lines of every length around the box's width, with and without tabs and trailing spaces:
+    // a line just short of the edge counts once, one just past it twice, as Qt lays them out.
+    void displayedLineCountAtTheEdgeMatchesQtLayout()
+    {
+        QStringList lines;
+        for (int length = 1; length <= 90; ++length) {
+            lines << QString(length, u'm') << QString(length, u'墨')
+                  << QStringLiteral("a\tb") + QString(length, u'i')
+                  << QString(length, u'w') + QStringLiteral("   ");
+        }
+        box->setText(lines.join(QStringLiteral("\r\n")));
+        for (int width = 200; width <= 260; width += 3) {
+            box->resize(width, 300);
+            const int counted = box->displayedLineCount();
+            const int laidOut = linesQtLaysOut(*box);
+            QVERIFY2(counted == laidOut && counted > int(lines.size()),
+                     qPrintable(QStringLiteral("width %1: %2, Qt %3")
+                                    .arg(width)
+                                    .arg(counted)
+                                    .arg(laidOut)));
+        }
+    }
+
     // Many themes draw an unfocused selection in a faint colour or none; the box keeps the
     // focused one, so the find dialog can show what it found.
     void selectionShowsWithoutFocus()
