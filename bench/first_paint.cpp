@@ -95,15 +95,15 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot open the X display\n");
         return 1;
     }
-    const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection, &xcb_damage_id);
+    const xcb_query_extension_reply_t* extension =
+        xcb_get_extension_data(connection, &xcb_damage_id);
     if (!extension || !extension->present) {
         std::fprintf(stderr, "the X server has no DAMAGE extension\n");
         return 1;
     }
-    xcb_discard_reply(connection,
-                      xcb_damage_query_version(connection, XCB_DAMAGE_MAJOR_VERSION,
-                                               XCB_DAMAGE_MINOR_VERSION)
-                          .sequence);
+    xcb_discard_reply(connection, xcb_damage_query_version(connection, XCB_DAMAGE_MAJOR_VERSION,
+                                                           XCB_DAMAGE_MINOR_VERSION)
+                                      .sequence);
     const uint8_t damageEvent = extension->first_event + XCB_DAMAGE_NOTIFY;
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
