@@ -1,8 +1,13 @@
-// Types 1,000 characters into a full 65,535-character document and prints the time per key:
-// of the whole keystroke (Qt's editing and layout included), and of this program's own
-// handlers alone (the change, key-down and key-up handlers and the command state).
+// Types keys into the editor's main window holding a full document and prints the time per
+// key, from the key press to the end of the paint it causes (QTest's key events and Qt's
+// editing, layout and painting included), median and interquartile range; then the time of this
+// program's own handlers alone. Three documents: ordinary lines, one 65,000-character line with
+// no break opportunity, and one line of 32,000 Chinese characters (64 KB in GBK).
+// It runs on the platform QT_QPA_PLATFORM names, offscreen by default; on X:
+//   QT_QPA_PLATFORM=xcb DISPLAY=:1 keystroke
 
 #include "app/Form1.h"
+#include "Median.h"
 #include "platform/Fonts.h"
 #include "platform/QtHost.h"
 #include "platform/TextBox.h"
@@ -13,56 +18,85 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
-constexpr int Keys = 1000;
+constexpr int DocumentLength = 65535;
 
-QString fullDocument()
+QString ordinaryDocument(int room)
 {
     QString text;
     const QString line = QStringLiteral("墨舟 QUILLPAD 一行文字 with some Latin text too.\r\n");
-    while (text.size() + line.size() <= 65535 - Keys)
+    while (text.size() + line.size() <= DocumentLength - room)
         text += line;
-    return text + QString(65535 - Keys - text.size(), u'x');
+    return text + QString(DocumentLength - room - text.size(), u'x');
 }
 
-double microsecondsPerKey(qint64 nanoseconds)
+struct Spread {
+    double median, lower, upper;
+};
+
+Spread spreadOf(std::vector<double> values)
 {
-    return double(nanoseconds) / Keys / 1000.0;
+    std::sort(values.begin(), values.end());
+    const auto at = [&](double q) { return values[std::size_t(q * double(values.size() - 1))]; };
+    return {at(0.5), at(0.25), at(0.75)};
+}
+
+// Microseconds of each typed key, press to the end of its paint.
+std::vector<double> typeKeys(app::Form1& form, int keys)
+{
+    std::vector<double> times;
+    for (int i = 0; i < keys; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        QTest::keyClick(form.Text1, Qt::Key(Qt::Key_A + i % 26));
+        QCoreApplication::processEvents(); // the paint the key asked for
+        times.push_back(double(timer.nsecsElapsed()) / 1000.0);
+    }
+    return times;
+}
+
+void measure(app::Form1& form, const char* name, const QString& text, int caret, int keys)
+{
+    form.Text1->setText(text);
+    form.Text1->setSelStart(caret);
+    QCoreApplication::processEvents();
+    const Spread spread = spreadOf(typeKeys(form, keys));
+    std::printf("%-36s %9.1f us per key (interquartile %.1f to %.1f; %d keys)\n", name,
+                spread.median, spread.lower, spread.upper, keys);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     platform::installFontSubstitutions();
-    platform::QtHost host(QApplication::arguments());
+    platform::QtHost host({}); // an empty command line: no document to open
     platform::setHost(&host);
     app::Form1 form;
     form.load();
     form.resize(800, 600);
+    form.activateWindow();
+    QCoreApplication::processEvents();
+    std::printf("platform: %s\n", qPrintable(QGuiApplication::platformName()));
 
-    form.Text1->setText(fullDocument());
-    form.Text1->setSelStart(form.Text1->textLength() / 2);
-    QElapsedTimer timer;
-    timer.start();
-    for (int i = 0; i < Keys; ++i)
-        QTest::keyClick(form.Text1, Qt::Key(Qt::Key_A + i % 26));
-    const qint64 whole = timer.nsecsElapsed();
+    const int keys = 300;
+    measure(form, "ordinary lines, 65,535 characters", ordinaryDocument(keys), 32000, keys);
+    measure(form, "one 65,000-character line, no spaces", QString(65000, u'x'), 65000, 30);
+    measure(form, "one line of 32,000 Chinese characters", QString(32000, QChar(0x58A8)), 32000,
+            30);
 
-    timer.restart();
-    for (int i = 0; i < Keys; ++i) {
-        form.Text1_KeyDown(65 + i % 26, 0);
+    form.Text1->setText(ordinaryDocument(keys));
+    const double handlers = medianMicroseconds(keys, [&] {
+        form.Text1_KeyDown(65, 0);
         form.Text1_Change();
         form.ToolEdit(); // key up
-    }
-    const qint64 handlers = timer.nsecsElapsed();
-
-    std::printf("document:            %d characters\n", form.Text1->textLength());
-    std::printf("whole keystroke:     %.1f us per key\n", microsecondsPerKey(whole));
-    std::printf("our handlers alone:  %.1f us per key\n", microsecondsPerKey(handlers));
+    });
+    std::printf("%-36s %9.1f us per key\n", "our handlers alone", handlers);
     return 0;
 }

@@ -1,6 +1,8 @@
-// Prints what the text box costs on a 65,535-character document: a keystroke (Qt's work and
-// ours), Enter, and the calls that walk the lines (positions, text(), the displayed line count).
-// Two documents: ordinary lines, and the worst case for the walks, nothing but CR LF breaks.
+// Prints what the text box costs on 65,535-character documents: loading with the paint that
+// follows, a keystroke (Qt's work and ours), Enter, the calls that walk the lines (positions,
+// text(), the displayed line count) and undo, of a small edit and of a whole-text replacement.
+// Four documents: ordinary lines; the worst case for the walks, nothing but CR LF breaks
+// (32,767 empty lines); one line with no break opportunity; one line of Chinese characters.
 
 #include "Median.h"
 #include "platform/Fonts.h"
@@ -27,6 +29,16 @@ QString emptyLines()
     return QStringLiteral("\r\n").repeated(DocumentLength / 2) + QStringLiteral("x");
 }
 
+QString unbrokenLine()
+{
+    return QString(DocumentLength, u'x');
+}
+
+QString chineseLine()
+{
+    return QString(DocumentLength / 2, QChar(0x58A8)); // 墨, 64 KB in GBK
+}
+
 void measure(const char* name, const QString& document)
 {
     platform::TextBox box;
@@ -35,9 +47,10 @@ void measure(const char* name, const QString& document)
     QObject::connect(&box, &platform::TextBox::change, [] {});
     std::printf("%s (%lld characters)\n", name, static_cast<long long>(document.size()));
 
-    std::printf("  setText            %9.1f us\n",
-                medianMicroseconds(5, [&] { box.setText(document); }));
-    QCoreApplication::processEvents();
+    std::printf("  setText and paint  %9.1f us\n", medianMicroseconds(5, [&] {
+                    box.setText(document);
+                    box.viewport()->repaint();
+                }));
     std::printf("  text()             %9.1f us\n",
                 medianMicroseconds(9, [&] { (void)box.text(); }));
     std::printf("  textLength()       %9.1f us\n",
@@ -56,6 +69,10 @@ void measure(const char* name, const QString& document)
                 medianMicroseconds(21, [&] { QTest::keyClick(&box, Qt::Key_Backspace); }));
     std::printf("  undoLastEdit       %9.1f us\n",
                 medianMicroseconds(5, [&] { box.undoLastEdit(); }));
+    box.selectAll();
+    box.setSelText(QStringLiteral("x"));
+    std::printf("  undo, whole text  %9.1f us\n",
+                medianMicroseconds(5, [&] { box.undoLastEdit(); })); // undo, redo, undo, ...
     std::printf("  displayedLineCount %9.1f us\n",
                 medianMicroseconds(3, [&] { (void)box.displayedLineCount(); }));
 }
@@ -70,5 +87,7 @@ int main(int argc, char** argv)
     platform::installFontSubstitutions();
     measure("ordinary lines", ordinaryDocument());
     measure("empty lines", emptyLines());
+    measure("one line, no spaces", unbrokenLine());
+    measure("one line of Chinese", chineseLine());
     return 0;
 }

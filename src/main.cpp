@@ -11,33 +11,48 @@
 #include <QLocale>
 #include <QTranslator>
 
-#include <xcb/xcb.h>
-
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
 
+// Qt's messages while the application starts, held back until it is known whether a window
+// can be opened at all.
+QStringList startMessages;
+
 // The hot key, always-on-top and translucency need X11; under Wayland the editor runs
-// through XWayland. Without any display, say so plainly instead of letting Qt abort.
-bool prepareDisplay()
+// through XWayland.
+void chooseX11()
 {
     const char* platformName = std::getenv("QT_QPA_PLATFORM");
-    if (platformName && *platformName && std::string_view(platformName) != "xcb")
-        return true;
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    int screen = 0;
-    xcb_connection_t* connection = xcb_connect(nullptr, &screen);
-    const bool reachable = xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection);
-    if (!reachable) {
-        const char* display = std::getenv("DISPLAY");
-        std::fprintf(stderr, "quillpad: cannot open a window: %s\n",
-                     display && *display ? "the X display named by DISPLAY does not answer"
-                                         : "no X display (DISPLAY is not set)");
+    if (!platformName || !*platformName)
+        qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
+// Qt ends the program with a fatal message, and a core dump, when it cannot open the display.
+// While the application starts, that becomes one plain line and an ordinary failure; Qt's other
+// messages of that time are held back and shown once the start has gone through. Asking the
+// display beforehand would cost a second X connection on every start.
+void failPlainlyWithoutDisplay(QtMsgType type, const QMessageLogContext& context,
+                               const QString& message)
+{
+    if (type != QtFatalMsg) {
+        startMessages << qFormatLogMessage(type, context, message);
+        return;
     }
-    return reachable;
+    const char* display = std::getenv("DISPLAY");
+    std::fprintf(stderr, "quillpad: cannot open a window: %s\n",
+                 display && *display ? "the X display named by DISPLAY does not answer"
+                                     : "no X display (DISPLAY is not set)");
+    std::_Exit(EXIT_FAILURE);
+}
+
+void showStartMessages()
+{
+    for (const QString& message : std::as_const(startMessages))
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+    startMessages.clear();
 }
 
 // Qt's own dialogs and buttons speak Chinese whatever the user's locale.
@@ -64,13 +79,15 @@ int main(int argc, char** argv)
     // A write beyond the file size limit (ulimit -f) then fails with EFBIG like any failed
     // write, instead of the signal's default action ending the editor with the user's text.
     std::signal(SIGXFSZ, SIG_IGN);
-    if (!prepareDisplay())
-        return EXIT_FAILURE;
+    chooseX11();
     // The command line is the document's path and the /K switch, nothing else: Qt sees only the
     // program's name, so that "-platform", "-display" or "-style" never act as its own options.
     const QStringList arguments = commandLineArguments(argc, argv);
     int qtArgc = 1;
+    const QtMessageHandler qtMessageHandler = qInstallMessageHandler(failPlainlyWithoutDisplay);
     QApplication application(qtArgc, argv);
+    qInstallMessageHandler(qtMessageHandler);
+    showStartMessages();
     QApplication::setApplicationName(QStringLiteral("QUILLPAD"));
     QApplication::setQuitOnLastWindowClosed(false); // the main window's Unload ends the program
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/app.png")));

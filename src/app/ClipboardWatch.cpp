@@ -6,37 +6,76 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QPointer>
 
 namespace app {
 
 namespace {
-QMetaObject::Connection clipboardChanged;
-QMetaObject::Connection programActivated;
+
 constexpr int PasteButton = 8;
+
+// The running watch: it lives as a child of the main window, so that it ends with the window
+// at the latest, and with it what it knew of the clipboard.
+class Watch : public QObject {
+public:
+    explicit Watch(Form1& form) : QObject(&form), m_form(form)
+    {
+        learnClipboard();
+        connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+                &Watch::clipboardMayHaveChanged);
+        // Some desktops tell only the focused program of a change: look again on activation.
+        connect(qApp, &QGuiApplication::applicationStateChanged, this,
+                [this](Qt::ApplicationState state) {
+                    if (state == Qt::ApplicationActive)
+                        clipboardMayHaveChanged();
+                });
+    }
+
+    // What the clipboard held at the last notification.
+    bool offersText = false;
+    bool hasText = false;
+
+private:
+    void learnClipboard()
+    {
+        const platform::ClipboardOffer offer = platform::clipboardOffer();
+        offersText = offer.offersText;
+        hasText = !offer.text.isEmpty();
+    }
+
+    void clipboardMayHaveChanged()
+    {
+        learnClipboard();
+        UpdatePasteButton(m_form);
+    }
+
+    Form1& m_form;
+};
+
+QPointer<Watch> watch;
+
 } // namespace
 
 void HookTextBox(Form1& form)
 {
     UnhookTextBox();
-    clipboardChanged = QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged,
-                                        &form, [&form] { UpdatePasteButton(form); });
-    // Some desktops tell only the focused program of a change: look again on activation.
-    programActivated = QObject::connect(qApp, &QGuiApplication::applicationStateChanged, &form,
-                                        [&form](Qt::ApplicationState state) {
-                                            if (state == Qt::ApplicationActive)
-                                                UpdatePasteButton(form);
-                                        });
+    watch = new Watch(form);
 }
 
 void UpdatePasteButton(Form1& form)
 {
-    form.Toolbar1->button(PasteButton).setEnabled(!platform::clipboardText().isEmpty());
+    const bool hasText = watch ? watch->hasText : !platform::clipboardOffer().text.isEmpty();
+    form.Toolbar1->button(PasteButton).setEnabled(hasText);
 }
 
 void UnhookTextBox()
 {
-    QObject::disconnect(clipboardChanged);
-    QObject::disconnect(programActivated);
+    delete watch;
+}
+
+bool clipboardOffersText()
+{
+    return watch ? watch->offersText : platform::clipboardOffersText();
 }
 
 } // namespace app

@@ -1,13 +1,16 @@
 #pragma once
 
-#include "platform/TextBox.h"
-
 namespace app {
 
 class Form1;
 
 // The paste button follows the system clipboard: every change of its content, by this
 // program or by another, enables the button exactly when the clipboard holds non-empty text.
+//
+// While the watch runs it remembers what it last learnt of the clipboard, refreshed by each
+// change notification and when the program is activated, so that the command state answers
+// from memory: on X11 every question to the clipboard is a round trip to the server, and the
+// command state asks on every key.
 
 // Starts watching the clipboard for the main window.
 void HookTextBox(Form1& form);
@@ -16,8 +19,8 @@ void UpdatePasteButton(Form1& form);
 // Stops watching.
 void UnhookTextBox();
 
-// The toolbar and the Edit menu take the text box's own test of the clipboard: whether it offers
-// text at all, empty text included.
-using platform::clipboardOffersText;
+// The toolbar's and the Edit menu's test: whether the clipboard offers text at all, empty text
+// included, as the text box reads it.
+bool clipboardOffersText();
 
 } // namespace app

@@ -22,21 +22,6 @@ QString decodeDocument(QByteArray bytes)
     return platform::ansiToText(bytes);
 }
 
-// The busy pointer for as long as a file is read.
-class BusyPointer {
-public:
-    explicit BusyPointer(platform::Form& form) : m_form(form)
-    {
-        m_form.setMousePointer(platform::VbHourglass);
-    }
-    ~BusyPointer() { m_form.setMousePointer(platform::VbDefault); }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-
-private:
-    platform::Form& m_form;
-};
-
 void showDocument(const QString& path, const QString& text)
 {
     const DocumentWindow& shown = window();
@@ -61,11 +46,8 @@ bool LoadDocument(const QString& path)
         platform::msgBox(QStringLiteral("文件不存在"), platform::MbIconExclamation);
         return false;
     }
-    ReadResult read;
-    {
-        BusyPointer busy(*window().form);
-        read = readWholeFile(path, MaxDocumentBytes);
-    }
+    const ReadResult read =
+        window().form->whileBusy([&] { return readWholeFile(path, MaxDocumentBytes); });
     if (read.status != ReadStatus::Ok) {
         const QString message = read.status == ReadStatus::TooLarge
                                     ? QStringLiteral("文件大小已超过64K")

@@ -35,10 +35,8 @@ QString askForPath(const QString& title)
 
 bool WriteDocument(const QString& path)
 {
-    platform::Form& form = *window().form;
-    form.setMousePointer(platform::VbHourglass);
-    const int error = writeWholeFile(path, platform::textToAnsi(window().text->text()));
-    form.setMousePointer(platform::VbDefault);
+    const QByteArray bytes = platform::textToAnsi(window().text->text());
+    const int error = window().form->whileBusy([&] { return writeWholeFile(path, bytes); });
     if (error == 0)
         return true;
     platform::msgBox(QStringLiteral("保存文件 ") + storedFileName(path) + QStringLiteral(" 时出错"),

@@ -8,8 +8,9 @@ namespace platform {
 
 namespace {
 
+// A Song face: 12-pixel lines at 9 points, as the original desktop's 宋体 had.
 const QString SongFace = QStringLiteral("AR PL UMing CN");
-// A monospace face with Simplified Chinese glyphs at twice the Latin width, as Fixedsys had.
+// A monospace face with Simplified Chinese glyphs at twice the Latin width.
 const QString MonoCjk = QStringLiteral("Noto Sans Mono CJK SC");
 const QString SerifCjk = QStringLiteral("Noto Serif CJK SC");
 const QString SansCjk = QStringLiteral("Noto Sans CJK SC");
@@ -20,18 +21,28 @@ bool isSongName(const QString& name)
            name == u"新宋体" || name.compare(u"NSimSun", Qt::CaseInsensitive) == 0;
 }
 
+// The faces a name stands for, best first; each next one serves where the ones before it are
+// missing or lack a character.
+QStringList familiesFor(const QString& name)
+{
+    // The Song face has Fixedsys's cells, Latin 8 and CJK 16 pixels wide on 15-pixel lines at
+    // 12 points, and it is the interface's face already: the text box then opens no face of its
+    // own.
+    if (name.compare(u"Fixedsys", Qt::CaseInsensitive) == 0)
+        return {SongFace, MonoCjk, QFontDatabase::systemFont(QFontDatabase::FixedFont).family(),
+                SansCjk};
+    if (isSongName(name))
+        return {SongFace, SerifCjk, SansCjk};
+    if (name.compare(u"MS Sans Serif", Qt::CaseInsensitive) == 0)
+        return {QFontDatabase::systemFont(QFontDatabase::GeneralFont).family(), SansCjk};
+    return {name, SansCjk};
+}
+
 } // namespace
 
 QString substituteFamily(const QString& name)
 {
-    // Each stand-in is followed by installed fallbacks in makeFont().
-    if (name.compare(u"Fixedsys", Qt::CaseInsensitive) == 0)
-        return MonoCjk;
-    if (isSongName(name))
-        return SongFace;
-    if (name.compare(u"MS Sans Serif", Qt::CaseInsensitive) == 0)
-        return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
-    return name;
+    return familiesFor(name).first();
 }
 
 void installFontSubstitutions()
@@ -44,14 +55,7 @@ void installFontSubstitutions()
 QFont makeFont(const QString& name, double points)
 {
     QFont font;
-    const QString family = substituteFamily(name);
-    QStringList families{family};
-    if (family == SongFace)
-        families << SerifCjk;
-    if (family == MonoCjk)
-        families << QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
-    families << SansCjk;
-    font.setFamilies(families);
+    font.setFamilies(familiesFor(name));
     font.setPointSizeF(points > 0 ? points : 9);
     return font;
 }

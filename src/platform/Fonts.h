@@ -22,7 +22,8 @@ QFont makeStyledFont(const QString& name, double points, const QFont& styles);
 // The screen's font names: every installed family and the names of the stand-ins, each once.
 QStringList screenFontNames();
 
-// The face a name stands for on this system ("Fixedsys" gives a monospace CJK face).
+// The face a name stands for on this system ("Fixedsys" gives a CJK face whose Latin
+// characters are all one width and half the CJK width).
 QString substituteFamily(const QString& name);
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/Form.h"
 
 #include "platform/Conversions.h"
+#include "platform/X11.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -209,6 +210,12 @@ void Form::setMousePointer(int pointer)
     if (pointer == VbHourglass)
         QApplication::setOverrideCursor(Qt::WaitCursor);
     m_mousePointer = pointer;
+}
+
+void Form::showHourglassNow()
+{
+    setMousePointer(VbHourglass);
+    flushX11();
 }
 
 void Form::dockTop(QWidget* bar)

@@ -4,6 +4,9 @@
 #include <QSize>
 #include <QWidget>
 
+#include <chrono>
+#include <future>
+
 class QMenuBar;
 
 namespace platform {
@@ -53,6 +56,23 @@ public:
     int mousePointer() const { return m_mousePointer; }
     void setMousePointer(int pointer);
 
+    // Runs work that waits on the outside world (a file read or written) on a helper thread
+    // and returns its result. The hourglass shows only once the work has lasted longer than a
+    // person notices: loading the busy cursor costs more than reading a small file whole. The
+    // work must touch no widget.
+    template <typename Work> auto whileBusy(Work work) -> decltype(work())
+    {
+        auto task = std::async(std::launch::async, std::move(work));
+        if (task.wait_for(HourglassDelay) == std::future_status::timeout) {
+            const int pointer = m_mousePointer;
+            showHourglassNow();
+            task.wait();
+            setMousePointer(pointer);
+        }
+        return task.get();
+    }
+    static constexpr std::chrono::milliseconds HourglassDelay{100};
+
     QString caption() const { return windowTitle(); }
     void setCaption(const QString& caption) { setWindowTitle(caption); }
 
@@ -75,6 +95,8 @@ protected:
     void moveEvent(QMoveEvent* event) override;
 
 private:
+    // The hourglass, sent to the display at once: the event loop is not running meanwhile.
+    void showHourglassNow();
     bool frameKnown() const;
     void setOuterSize(QSize outer);
     void applyPendingOuterSize();

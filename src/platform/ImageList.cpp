@@ -1,5 +1,7 @@
 #include "platform/ImageList.h"
 
+#include <QGuiApplication>
+
 namespace platform {
 
 ImageList::ImageList(QStringList resourcePaths)
@@ -15,9 +17,12 @@ QIcon ImageList::picture(int index) const
     if (icon.isNull()) {
         const QString& path = m_paths[index - 1];
         icon.addFile(path, QSize(16, 16));
-        QString hiDpi = path;
-        hiDpi.insert(hiDpi.lastIndexOf(u'.'), QStringLiteral("@2x"));
-        icon.addFile(hiDpi, QSize(32, 32));
+        // The larger picture is decoded only for a screen that shows it.
+        if (qApp->devicePixelRatio() > 1) {
+            QString hiDpi = path;
+            hiDpi.insert(hiDpi.lastIndexOf(u'.'), QStringLiteral("@2x"));
+            icon.addFile(hiDpi, QSize(32, 32));
+        }
     }
     return icon;
 }

@@ -47,6 +47,8 @@ void StatusPanel::setStyle(int style)
     m_style = style;
     if (style == SbrText)
         m_label->setText(m_text);
+    else if (style == SbrCaps)
+        showCapsLock();
     m_bar->panelsChanged();
 }
 
@@ -114,7 +116,6 @@ void StatusBar::panelsChanged()
     }
     // The empty slot before the size grip takes the rest only when no panel springs.
     m_layout->setStretch(int(m_panels.size()), hasSpring ? 0 : 1);
-    refreshCapsLock();
 }
 
 void StatusBar::setBarFont(const QFont& font)

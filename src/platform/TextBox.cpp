@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetricsF>
 #include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -107,15 +108,20 @@ bool offersText(const QMimeData* data)
                     data->hasFormat(QStringLiteral("text/plain;charset=utf-8")));
 }
 
-// The text offered, up to its first NUL, where the original desktop's clipboard text ended.
-QString offeredText(const QMimeData* data)
+// The text of data that offers text, up to its first NUL, where the original desktop's
+// clipboard text ended.
+QString textUpToNul(const QMimeData* data)
 {
-    if (!offersText(data))
-        return {};
     QString text = data->text();
     if (const qsizetype nul = text.indexOf(QChar(u'\0')); nul >= 0)
         text.truncate(nul);
     return text;
+}
+
+// The text offered, up to its first NUL; empty when none is offered.
+QString offeredText(const QMimeData* data)
+{
+    return offersText(data) ? textUpToNul(data) : QString();
 }
 
 // The dropped list's items as local paths; an item that is not a local file is an empty path.
@@ -875,9 +881,19 @@ int TextBox::displayedLineCount() const
     const qreal lineWidth = viewportWidth - 2 * margin;
     const QTextOption option = document()->defaultTextOption();
     const QFont font = document()->defaultFont();
+    const QFontMetricsF metrics(font, viewport());
     int lines = 0;
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-        QTextLayout layout(block.text(), font, viewport());
+        // A line that fits whole is one line, and measuring it is cheaper than breaking it
+        // into lines. Tabs depend on their place in the layout and a line separator breaks the
+        // line wherever it stands: lines holding either are laid out.
+        const QString text = block.text();
+        if (text.isEmpty() || (!text.contains(u'\t') && !text.contains(QChar::LineSeparator) &&
+                               metrics.horizontalAdvance(text, option) <= lineWidth)) {
+            ++lines;
+            continue;
+        }
+        QTextLayout layout(text, font, viewport());
         layout.setTextOption(option);
         layout.beginLayout();
         int blockLines = 0;
@@ -898,9 +914,13 @@ bool clipboardOffersText()
     return offersText(QGuiApplication::clipboard()->mimeData());
 }
 
-QString clipboardText()
+ClipboardOffer clipboardOffer()
 {
-    return offeredText(QGuiApplication::clipboard()->mimeData());
+    // One look: on X11 each question to the clipboard is a round trip to the server.
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!offersText(data))
+        return {};
+    return {true, textUpToNul(data)};
 }
 
 // ---- Key codes ----

@@ -23,8 +23,13 @@ int virtualKeyCode(const QKeyEvent* event);
 // Text on the clipboard, as the text box pastes it: only the desktop's plain-text formats count.
 // Whether the clipboard offers text at all, empty text included.
 bool clipboardOffersText();
-// The clipboard's text up to its first NUL; empty when it offers none.
-QString clipboardText();
+// What the clipboard offers, read in one look: whether it offers text, and the text up to its
+// first NUL (empty when it offers none).
+struct ClipboardOffer {
+    bool offersText = false;
+    QString text;
+};
+ClipboardOffer clipboardOffer();
 
 // A multi-line edit box with the behaviour of the original desktop's edit control: positions
 // count a line break as the characters that make it up, the text round-trips exactly, undo

@@ -11,6 +11,15 @@ status=$?
 set -e
 check "no display: non-zero exit" test "$status" -ne 0
 check "no display: one line saying so" test "$(printf '%s\n' "$message" | wc -l)" -eq 1 -a -n "$(printf '%s' "$message" | grep -i display)"
+# A display that does not answer: the same plain failure, not Qt's abort.
+dead=4321
+while [ -e "/tmp/.X11-unix/X$dead" ]; do dead=$((dead + 1)); done
+set +e
+message=$(DISPLAY=":$dead" "$exe" 2>&1)
+status=$?
+set -e
+check "dead display: exit status 1, no abort" test "$status" -eq 1
+check "dead display: one line saying so" test "$(printf '%s\n' "$message" | wc -l)" -eq 1 -a -n "$(printf '%s' "$message" | grep 'does not answer')"
 
 start_display
 

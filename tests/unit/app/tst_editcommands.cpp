@@ -221,6 +221,30 @@ private Q_SLOTS:
         app::UnhookTextBox();
         setClipboard(Clipboard::Text);
         QVERIFY(!f.Toolbar1->button(8).enabled());
+        // Without the watch the command state asks the clipboard itself.
+        f.ToolEdit();
+        QVERIFY(f.Toolbar1->button(8).enabled());
+        f.mnuEdit_Click();
+        QVERIFY(f.mnuPaste->isEnabled());
+    }
+
+    // The watch answers from what it learnt at the last notice: a watch started again must
+    // learn the changes made while none ran.
+    void restartedWatchLearnsTheClipboardAgain()
+    {
+        app::Form1& f = start(QStringLiteral("abc"));
+        app::UnhookTextBox();
+        setClipboard(Clipboard::Text);
+        app::HookTextBox(f);
+        app::UpdatePasteButton(f);
+        QVERIFY(f.Toolbar1->button(8).enabled());
+        app::UnhookTextBox();
+        setClipboard(Clipboard::PictureOnly);
+        app::HookTextBox(f);
+        f.ToolEdit();
+        QVERIFY(!f.Toolbar1->button(8).enabled());
+        f.mnuEdit_Click();
+        QVERIFY(!f.mnuPaste->isEnabled());
     }
 
     void undoTakesBackTheLastActionAndUndoAgainRestoresIt_data()

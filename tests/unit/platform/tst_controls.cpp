@@ -15,6 +15,9 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <stdexcept>
+#include <thread>
+
 using namespace platform;
 
 namespace {
@@ -87,6 +90,17 @@ private Q_SLOTS:
         QCOMPARE(array.upperBound(), 0);
         QCOMPARE(menu.actions(), QList<QAction*>({array.item(0), separator, exit}));
         QCOMPARE(array.load(1)->text(), QStringLiteral("最近的文档(&R)"));
+    }
+
+    // On a screen of pixel ratio 1 (the offscreen platform's) only the 16-pixel picture is read.
+    void imageListReadsTheLargerPictureOnlyWhereNeeded()
+    {
+        QCOMPARE(qApp->devicePixelRatio(), 1.0);
+        const ImageList images({QStringLiteral(":/icons/01-new.png")});
+        const QIcon icon = images.picture(1);
+        QCOMPARE(icon.availableSizes(), QList<QSize>{QSize(16, 16)});
+        QCOMPARE(icon.pixmap(QSize(16, 16)).size(), QSize(16, 16));
+        QVERIFY(images.picture(2).isNull());
     }
 
     void checkButtonFlipsBeforeButtonClick()
@@ -179,6 +193,42 @@ private Q_SLOTS:
         QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
         form.setMousePointer(VbHourglass); // twice is still one hourglass
         form.setMousePointer(VbDefault);
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    void busyWorkGivesItsResultAndLeavesThePointerAsItWas_data()
+    {
+        QTest::addColumn<int>("milliseconds");
+        QTest::addColumn<int>("pointer");
+        const int slow = 3 * int(Form::HourglassDelay.count());
+        QTest::newRow("quick") << 0 << int(VbDefault);
+        QTest::newRow("slow") << slow << int(VbDefault);
+        QTest::newRow("slow, hourglass already shown") << slow << int(VbHourglass);
+    }
+    void busyWorkGivesItsResultAndLeavesThePointerAsItWas()
+    {
+        QFETCH(int, milliseconds);
+        QFETCH(int, pointer);
+        Form form;
+        form.setMousePointer(pointer);
+        const int result = form.whileBusy([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+            return 42;
+        });
+        QCOMPARE(result, 42);
+        QCOMPARE(form.mousePointer(), pointer);
+        QCOMPARE(QApplication::overrideCursor() != nullptr, pointer == VbHourglass);
+        form.setMousePointer(VbDefault);
+    }
+
+    void busyWorkFailureReachesTheCaller()
+    {
+        Form form;
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, form.whileBusy([]() -> int {
+            std::this_thread::sleep_for(2 * Form::HourglassDelay);
+            throw std::runtime_error("disk gone");
+        }));
+        QCOMPARE(form.mousePointer(), int(VbDefault));
         QVERIFY(!QApplication::overrideCursor());
     }
 

@@ -979,18 +979,43 @@ private Q_SLOTS:
 
     // Qt's own layout of every block, shown or not, at a range of widths: any difference in the
     // width, font or options the count uses changes the wrapping at some of them.
-    void displayedLineCountMatchesQtLayout()
+    void displayedLineCountMatchesQtLayout_data()
     {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("firstWidth");
+        QTest::addColumn<int>("lastWidth");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<int>("moreLinesThan");
         const QString longLine =
             QStringLiteral("墨舟 wraps long lines at the edge of the box. ").repeated(6);
-        box->setText(QStringList(40, longLine).join(QStringLiteral("\r\n")) +
-                     QStringLiteral("\nshort\rlines\r\n"));
-        for (int width = 150; width <= 450; width += 10) {
+        QTest::newRow("long lines") << QStringList(40, longLine).join(QStringLiteral("\r\n")) +
+                                           QStringLiteral("\nshort\rlines\r\n")
+                                    << 150 << 450 << 10 << 40 * 2;
+        // Lines of every length around the width, with tabs and trailing spaces too: one just
+        // short of the edge counts once, one just past it twice.
+        QStringList lines;
+        for (int length = 1; length <= 90; ++length) {
+            lines << QString(length, u'm') << QString(length, u'墨')
+                  << QStringLiteral("a\tb") + QString(length, u'i')
+                  << QString(length, u'w') + QStringLiteral("   ");
+        }
+        QTest::newRow("lines at the edge")
+            << lines.join(QStringLiteral("\r\n")) << 200 << 260 << 3 << int(lines.size());
+    }
+    void displayedLineCountMatchesQtLayout()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, firstWidth);
+        QFETCH(int, lastWidth);
+        QFETCH(int, step);
+        QFETCH(int, moreLinesThan);
+        box->setText(text);
+        for (int width = firstWidth; width <= lastWidth; width += step) {
             box->resize(width, 300);
             const int counted = box->displayedLineCount();
             const int laidOut = linesQtLaysOut(*box);
             QVERIFY2(
-                counted == laidOut && counted > 40 * 2,
+                counted == laidOut && counted > moreLinesThan,
                 qPrintable(
                     QStringLiteral("width %1: %2, Qt %3").arg(width).arg(counted).arg(laidOut)));
         }
