@@ -4,6 +4,8 @@
 #include "tools/TextTools.h"
 
 #include <QApplication>
+#include <QListWidget>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -39,6 +41,27 @@ inline void whileModal(const std::function<void()>& open, const std::function<vo
             act(dialog);
     });
     open();
+}
+
+// Opens a list dialog of the text tools modally, double-clicks the list's item `row` first when
+// asked (which must only select it: `openAfterDoubleClick` tells whether the dialog stayed), then
+// presses `key` in the list.
+template <typename Dialog>
+void pressInModalList(MainFixture& fixture, bool doubleClick, int row, Qt::Key key,
+                      bool& openAfterDoubleClick)
+{
+    whileModal([&] { Dialog::open(fixture.main); },
+               [&](QWidget* dialog) {
+                   auto* form = qobject_cast<Dialog*>(dialog);
+                   QVERIFY(form);
+                   if (doubleClick) {
+                       QListWidget* list = form->List1;
+                       const QPoint point = list->visualItemRect(list->item(row)).center();
+                       QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, point);
+                       openAfterDoubleClick = form->isVisible();
+                   }
+                   QTest::keyClick(form->List1, key);
+               });
 }
 
 } // namespace testing

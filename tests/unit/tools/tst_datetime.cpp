@@ -166,18 +166,8 @@ private Q_SLOTS:
         QFETCH(int, key);
         MainFixture fixture;
         bool stillOpenAfterDoubleClick = false;
-        whileModal([&] { tools::Form5::open(fixture.main); },
-                   [&](QWidget* dialog) {
-                       auto* form = qobject_cast<tools::Form5*>(dialog);
-                       QVERIFY(form);
-                       if (doubleClick) {
-                           QListWidget* list = form->List1;
-                           const QPoint point = list->visualItemRect(list->item(3)).center();
-                           QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, point);
-                           stillOpenAfterDoubleClick = form->isVisible();
-                       }
-                       QTest::keyClick(form->List1, Qt::Key(key));
-                   });
+        testing::pressInModalList<tools::Form5>(fixture, doubleClick, 3, Qt::Key(key),
+                                                stillOpenAfterDoubleClick);
         QTEST(fixture.text->text(), "result");
         QCOMPARE(stillOpenAfterDoubleClick, doubleClick);
     }

@@ -158,18 +158,8 @@ private Q_SLOTS:
         QFETCH(int, key);
         MainFixture fixture;
         bool openAfterDoubleClick = false;
-        whileModal([&] { tools::Form7::open(fixture.main); },
-                   [&](QWidget* dialog) {
-                       auto* form = qobject_cast<tools::Form7*>(dialog);
-                       QVERIFY(form);
-                       if (doubleClick) {
-                           QListWidget* list = form->List1;
-                           const QPoint point = list->visualItemRect(list->item(5)).center();
-                           QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, point);
-                           openAfterDoubleClick = form->isVisible();
-                       }
-                       QTest::keyClick(form->List1, Qt::Key(key));
-                   });
+        testing::pressInModalList<tools::Form7>(fixture, doubleClick, 5, Qt::Key(key),
+                                                openAfterDoubleClick);
         QTEST(fixture.text->text(), "result");
         QCOMPARE(openAfterDoubleClick, doubleClick);
     }
