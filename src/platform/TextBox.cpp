@@ -884,12 +884,17 @@ int TextBox::displayedLineCount() const
     const QFontMetricsF metrics(font, viewport());
     int lines = 0;
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        // An empty line is one line; looking at the block's length spares building its text.
+        if (block.length() == 1) {
+            ++lines;
+            continue;
+        }
         // A line that fits whole is one line, and measuring it is cheaper than breaking it
         // into lines. Tabs depend on their place in the layout and a line separator breaks the
         // line wherever it stands: lines holding either are laid out.
         const QString text = block.text();
-        if (text.isEmpty() || (!text.contains(u'\t') && !text.contains(QChar::LineSeparator) &&
-                               metrics.horizontalAdvance(text, option) <= lineWidth)) {
+        if (!text.contains(u'\t') && !text.contains(QChar::LineSeparator) &&
+            metrics.horizontalAdvance(text, option) <= lineWidth) {
             ++lines;
             continue;
         }

@@ -988,9 +988,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("moreLinesThan");
         const QString longLine =
             QStringLiteral("墨舟 wraps long lines at the edge of the box. ").repeated(6);
-        QTest::newRow("long lines") << QStringList(40, longLine).join(QStringLiteral("\r\n")) +
-                                           QStringLiteral("\nshort\rlines\r\n")
-                                    << 150 << 450 << 10 << 40 * 2;
+        QTest::newRow("long lines and empty ones")
+            << QStringList(40, longLine).join(QStringLiteral("\r\n")) +
+                   QStringLiteral("\r\n\r\n\nshort\r\rlines\r\n")
+            << 150 << 450 << 10 << 40 * 2;
         // Lines of every length around the width, with tabs and trailing spaces too: one just
         // short of the edge counts once, one just past it twice.
         QStringList lines;
