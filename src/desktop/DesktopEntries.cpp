@@ -24,10 +24,10 @@ const QByteArray AddedAssociations = QByteArrayLiteral("Added Associations");
 const QString IconResource = QStringLiteral(":/icons/app@2x.png");
 const QString UserIconPath = QStringLiteral("/icons/hicolor/64x64/apps/quillpad.png");
 
-// One argument of an Exec key. An argument with a character that the Desktop Entry
-// Specification reserves, or a control character, goes inside double quotes, where '"', '`', '$'
-// and '\\' take a backslash; any other stays bare, since simpler readers of Exec (xdg-mime,
-// xdg-open) take its first word as it stands.
+// One argument of an Exec key. An argument with a character that desktop entries reserve, or a
+// control character, goes inside double quotes, where '"', '`', '$' and '\\' take a backslash;
+// any other stays bare, since simpler readers of Exec (xdg-mime, xdg-open) take its first word
+// as it stands.
 QString execArgument(const QString& argument)
 {
     static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");

@@ -6,7 +6,7 @@
 
 // The Linux desktop's side of the registry choices: a Linux desktop reads no registry, so the
 // editor also keeps its desktop entry (applications menu, starting by name), its default
-// application lines and its "Open With" lines in the places the freedesktop.org specifications
+// application lines and its "Open With" lines in the places the freedesktop.org standards
 // give. Only the editor's own lines are ever added or removed.
 namespace desktop {
 
