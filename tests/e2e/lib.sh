@@ -115,6 +115,19 @@ wait_until_active() {
     return 1
 }
 
+# Starts the editor on a new empty file $WORK/docs/NAME and activates its window; sets folder
+# (the file's folder) and window.
+open_empty_document() {
+    local name=$1
+    folder="$WORK/docs"
+    mkdir -p "$folder"
+    : >"$folder/$name"
+    start_editor "$folder/$name"
+    window=$(wait_for_window "^QUILLPAD - $name\$" || true)
+    check "window shows the opened file" test -n "$window"
+    activate_window "$window"
+}
+
 check() {
     local what=$1
     shift

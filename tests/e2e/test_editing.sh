@@ -5,13 +5,7 @@
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 start_display
 
-folder="$WORK/docs"
-mkdir -p "$folder"
-: >"$folder/edit.txt"
-start_editor "$folder/edit.txt"
-window=$(wait_for_window '^QUILLPAD - edit.txt$' || true)
-check "window shows the opened file" test -n "$window"
-activate_window "$window"
+open_empty_document edit.txt
 
 printf '来自别处 from xclip\n' | xclip -selection clipboard
 sleep 0.3

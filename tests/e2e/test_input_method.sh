@@ -54,13 +54,7 @@ if ! eventually grep -q "Loaded addon pinyin" "$WORK/fcitx5.log"; then
 fi
 
 export QT_IM_MODULE=fcitx XMODIFIERS=@im=fcitx
-folder="$WORK/docs"
-mkdir -p "$folder"
-: >"$folder/chinese.txt"
-start_editor "$folder/chinese.txt"
-window=$(wait_for_window '^QUILLPAD - chinese.txt$' || true)
-check "window shows the opened file" test -n "$window"
-activate_window "$window"
+open_empty_document chinese.txt
 switch_to_pinyin() {
     fcitx5-remote -o
     [ "$(fcitx5-remote -n)" = pinyin ]
