@@ -94,17 +94,18 @@ void changeMimeApps(const QByteArray& group, const QStringList& mimeTypes, ListC
                       });
 }
 
-void writeIfMissing(const QString& path, const QByteArray& bytes)
-{
-    if (QFileInfo::exists(path) || !QDir().mkpath(QFileInfo(path).absolutePath()))
-        return;
-    document::writeWholeFile(path, bytes);
-}
-
 QByteArray resourceBytes(const QString& name)
 {
     QFile file(name);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Copies a resource to a file that does not exist yet; an existing file is left unread.
+void copyResourceIfMissing(const QString& resource, const QString& path)
+{
+    if (QFileInfo::exists(path) || !QDir().mkpath(QFileInfo(path).absolutePath()))
+        return;
+    document::writeWholeFile(path, resourceBytes(resource));
 }
 
 // --- mimeapps.list ------------------------------------------------------------------------
@@ -231,7 +232,7 @@ void keepDesktopEntry(const QString& executable)
                       [&](const QByteArray& text) -> std::optional<QByteArray> {
                           return text == entry ? std::nullopt : std::optional(entry);
                       });
-    writeIfMissing(dataHome + UserIconPath, resourceBytes(IconResource));
+    copyResourceIfMissing(IconResource, dataHome + UserIconPath);
 }
 
 QStringList mimeTypesOfExtensions(const QStringList& extensions)

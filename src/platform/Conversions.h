@@ -2,12 +2,18 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <optional>
 
-// The run time's conversions between text and numbers, and between twips and pixels.
+// The run time's conversions between text and numbers, and between twips and pixels, and the
+// lines of a text.
 namespace platform {
+
+// The text's lines: each CR LF, lone LF or lone CR ends one. What follows the last line end is
+// the last line, empty when the text ends with a line end.
+QStringList splitLines(const QString& text);
 
 // The leading number of a text: blanks are skipped, a full stop is the decimal separator,
 // an exponent (E or D) is accepted; a text without a number gives 0, and a number too small for

@@ -1,5 +1,6 @@
 #include "platform/Printer.h"
 
+#include "platform/Conversions.h"
 #include "platform/Fonts.h"
 
 #include <QFile>
@@ -19,23 +20,6 @@
 namespace platform {
 
 namespace {
-
-// The text's lines: each CR LF, lone LF or lone CR ends one.
-QStringList textLines(const QString& text)
-{
-    QStringList lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] != u'\r' && text[i] != u'\n')
-            continue;
-        lines << text.mid(start, i - start);
-        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    lines << text.mid(start);
-    return lines;
-}
 
 // The page size and margins the printer itself offers.
 QPageLayout printerPageLayout(const QString& printerName)
@@ -66,7 +50,7 @@ PageLayout::PageLayout(const QString& text, const QFont& font, const QPaintDevic
     option.setTabStopDistance(8 * metrics.horizontalAdvance(u' '));
     m_pages.append(QList<PlacedLine>());
     // The line end that Print adds after the text ends its last line.
-    for (const QString& line : textLines(text)) {
+    for (const QString& line : splitLines(text)) {
         auto layout = std::make_unique<QTextLayout>(line, font, device);
         layout->setTextOption(option);
         layout->beginLayout();

@@ -16,7 +16,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 #include <stdexcept>
 
@@ -44,19 +43,11 @@ struct BadLine : std::runtime_error {
 // or CR as other editors may leave them; the last line needs no line end.
 class Lines {
 public:
-    explicit Lines(const QString& text)
+    explicit Lines(const QString& text) : m_lines(platform::splitLines(text))
     {
-        qsizetype start = 0;
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            if (text[i] != u'\r' && text[i] != u'\n')
-                continue;
-            m_lines.append(text.mid(start, i - start));
-            if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-                ++i;
-            start = i + 1;
-        }
-        if (start < text.size())
-            m_lines.append(text.mid(start));
+        // A line end closes the line before it; it does not open an empty one after it.
+        if (m_lines.constLast().isEmpty())
+            m_lines.removeLast();
     }
 
     bool atEnd() const { return m_next >= m_lines.size(); }
@@ -239,8 +230,10 @@ QString ConfigPath()
     if (document::FileExists(besideProgram) ||
         ::access(QFile::encodeName(folder).constData(), W_OK) == 0)
         return besideProgram;
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-           QLatin1String("/quillpad/") + QLatin1String(FileName);
+    const QString configHome = platform::host().configHome();
+    if (configHome.isEmpty())
+        return {};
+    return configHome + QLatin1String("/quillpad/") + QLatin1String(FileName);
 }
 
 QString GetConfigValue(const QString& configInfo)
@@ -270,6 +263,8 @@ void ReadConfig(const MainWindow& window)
 void SaveConfig(const MainWindow& window, const Placement& saved)
 {
     const QString path = ConfigPath();
+    if (path.isEmpty())
+        return;
     QDir().mkpath(QFileInfo(path).path());
     // The file is replaced whole or not at all; a failure leaves the old settings.
     document::writeWholeFile(path, platform::textToAnsi(configText(window, saved)));

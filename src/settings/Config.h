@@ -43,7 +43,8 @@ struct Placement {
 
 // Where the file lives: beside the executable when it is there or that folder is writable (a
 // portable copy); otherwise in the user's configuration folder, so that an installation in a
-// read-only system folder still keeps each user's settings.
+// read-only system folder still keeps each user's settings. Empty when the host gives no
+// configuration folder: there is then no file to read or write.
 QString ConfigPath();
 
 // The value of a line: the text after its first "=", or the whole line without one.

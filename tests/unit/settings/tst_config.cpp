@@ -15,7 +15,6 @@
 #include <QFile>
 #include <QMap>
 #include <QRandomGenerator>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -406,8 +405,7 @@ private Q_SLOTS:
     void aReadOnlyProgramFolderKeepsTheFileInTheUsersFolder()
     {
         QTemporaryDir configHome;
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome.path()));
-        const auto restoreEnvironment = qScopeGuard([] { qunsetenv("XDG_CONFIG_HOME"); });
+        scriptedHost().configHomePath = configHome.path();
         testing::SmallFileSystem folder(scriptedHost().appFolderPath);
         if (!folder.mounted() || !folder.remountReadOnly())
             QSKIP(testing::SmallFileSystem::SkipReason);
