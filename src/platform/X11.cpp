@@ -92,13 +92,10 @@ void removeWindowOpacity(QWidget* window)
     xcb_connection_t* connection = x11Connection();
     if (!connection || !window->testAttribute(Qt::WA_WState_Created))
         return;
-    const char name[] = "_NET_WM_WINDOW_OPACITY";
-    auto cookie = xcb_intern_atom(connection, 0, sizeof name - 1, name);
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-    if (!reply)
+    const xcb_atom_t opacity = atom(connection, "_NET_WM_WINDOW_OPACITY");
+    if (opacity == XCB_ATOM_NONE)
         return;
-    xcb_delete_property(connection, static_cast<xcb_window_t>(window->winId()), reply->atom);
-    std::free(reply);
+    xcb_delete_property(connection, static_cast<xcb_window_t>(window->winId()), opacity);
     xcb_flush(connection);
 }
 
