@@ -3,6 +3,7 @@
 #include "platform/Colors.h"
 #include "platform/Conversions.h"
 #include "platform/Fonts.h"
+#include "platform/TextBoxLayout.h"
 
 #include <QAction>
 #include <QApplication>
@@ -270,6 +271,9 @@ TextBox::TextBox(QWidget* parent)
     : QPlainTextEdit(parent), m_fontName(QStringLiteral("宋体")), m_foreColor(SystemWindowText),
       m_backColor(SystemWindowBackground)
 {
+    auto* ownDocument = new QTextDocument(this);
+    ownDocument->setDocumentLayout(new TextBoxLayout(ownDocument));
+    setDocument(ownDocument);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

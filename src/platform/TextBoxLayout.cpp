@@ -1,0 +1,207 @@
+#include "platform/TextBoxLayout.h"
+
+#include <QTextBlock>
+#include <QTextBoundaryFinder>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QtMath>
+
+#include <climits>
+
+namespace platform {
+
+namespace {
+
+// The text the layout breaks into lines: its text with an input method's composition in place.
+QString laidOutText(const QTextLayout& layout, QString text)
+{
+    const QString preedit = layout.preeditAreaText();
+    if (!preedit.isEmpty())
+        text.insert(std::min<qsizetype>(layout.preeditAreaPosition(), text.size()), preedit);
+    return text;
+}
+
+// Where the word that starts a line could end, as Qt's word rule sees it: the first position
+// after the line's start that is a break opportunity, touches a white space, or is the end of the
+// text. The boundary finder's opportunities include the layout's, so no word ends earlier.
+class WordEnds {
+public:
+    explicit WordEnds(const QString& text) : m_text(text), m_breaks(QTextBoundaryFinder::Line, text)
+    {
+    }
+
+    // Lines start further on each time: the last answer stands for every start before it.
+    int after(int start)
+    {
+        if (start < m_from || start >= m_next) {
+            m_from = start;
+            m_next = start + 1;
+            while (!endsWord(m_next))
+                ++m_next;
+        }
+        return m_next;
+    }
+
+private:
+    bool endsWord(int position)
+    {
+        if (position >= m_text.size())
+            return true;
+        if (m_text.at(position).isSpace() || m_text.at(position - 1).isSpace())
+            return true;
+        m_breaks.setPosition(position);
+        return m_breaks.isAtBoundary();
+    }
+
+    const QString& m_text;
+    QTextBoundaryFinder m_breaks;
+    int m_from = -1;
+    int m_next = -1;
+};
+
+} // namespace
+
+void breakIntoLines(QTextLayout& layout, const QString& text, qreal width,
+                    const std::function<void(QTextLine&)>& place)
+{
+    const QTextOption words = layout.textOption();
+    if (words.wrapMode() != QTextOption::WrapAtWordBoundaryOrAnywhere) {
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            place(line);
+        }
+        return;
+    }
+    QTextOption anywhere = words;
+    anywhere.setWrapMode(QTextOption::WrapAnywhere);
+    const QString laidOut = laidOutText(layout, text);
+    WordEnds wordEnds(laidOut);
+    int longestLine = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        // Inside a run without a break opportunity far longer than any line so far, the line
+        // is filled anywhere; should it reach the run's end after all, Qt's rule decides. A line
+        // is laid out once wherever it can be: a second pass keeps the first one's height.
+        const int start = line.textStart();
+        const int wordEnd = wordEnds.after(start);
+        bool byWords = longestLine == 0 || wordEnd - start <= 4 * longestLine + 16;
+        if (!byWords) {
+            layout.setTextOption(anywhere);
+            line.setLineWidth(width);
+            byWords = start + line.textLength() >= wordEnd;
+        }
+        if (byWords) {
+            layout.setTextOption(words);
+            line.setLineWidth(width);
+        }
+        longestLine = std::max(longestLine, line.textLength());
+        place(line);
+    }
+    layout.setTextOption(words);
+}
+
+TextBoxLayout::TextBoxLayout(QTextDocument* document) : QPlainTextDocumentLayout(document)
+{
+    m_blockCount = document->blockCount();
+}
+
+QRectF TextBoxLayout::blockBoundingRect(const QTextBlock& block) const
+{
+    if (block.isValid() && block.layout()->lineCount() == 0) {
+        auto* self = const_cast<TextBoxLayout*>(this);
+        if (self->layoutBlock(block))
+            self->postDocumentSizeChange();
+    }
+    return QPlainTextDocumentLayout::blockBoundingRect(block);
+}
+
+// As QPlainTextDocumentLayout lays a block out: at the text width less the document's margins,
+// each line's leading included, the lines one under the other.
+bool TextBoxLayout::layoutBlock(const QTextBlock& block)
+{
+    QTextDocument* doc = document();
+    const qreal margin = doc->documentMargin();
+    QTextLayout* layout = block.layout();
+    layout->setTextOption(doc->defaultTextOption());
+    // The width the view set; the frame is as wide as that, as no line is laid out wider.
+    const qreal width = frameBoundingRect(nullptr).width();
+    const qreal available = (width > 0 ? width : qreal(INT_MAX)) - 2 * margin;
+    qreal height = 0;
+    layout->beginLayout();
+    breakIntoLines(*layout, block.text(), available, [&](QTextLine& line) {
+        line.setLeadingIncluded(true);
+        line.setPosition(QPointF(margin, height));
+        height += line.height();
+        if (line.leading() < 0)
+            height += qCeil(line.leading());
+    });
+    layout->endLayout();
+
+    const int linesBefore = doc->lineCount();
+    const_cast<QTextBlock&>(block).setLineCount(block.isVisible() ? layout->lineCount() : 0);
+    return doc->lineCount() != linesBefore;
+}
+
+void TextBoxLayout::postDocumentSizeChange()
+{
+    if (m_sizeChangePosted)
+        return;
+    m_sizeChangePosted = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_sizeChangePosted = false;
+            Q_EMIT documentSizeChanged(documentSize());
+        },
+        Qt::QueuedConnection);
+}
+
+// QPlainTextDocumentLayout's reaction to a change, with the layout of this class: a change within
+// one block lays that block out again at once and repaints it alone while its height stays; any
+// other change drops the layouts of the blocks it touched, to be laid out when they are shown.
+void TextBoxLayout::documentChanged(int from, int charsRemoved, int charsAdded)
+{
+    QTextDocument* doc = document();
+    const int blockCount = doc->blockCount();
+    const QTextBlock first = doc->findBlock(from);
+    const QTextBlock last = doc->findBlock(std::max(0, from + charsRemoved + charsAdded - 1));
+    bool sizeChanged = false;
+
+    if (first == last && blockCount == m_blockCount) {
+        if (first.isValid() && first.length()) {
+            const QRectF before = blockBoundingRect(first);
+            sizeChanged = layoutBlock(first);
+            if (!sizeChanged && blockBoundingRect(first).height() == before.height()) {
+                Q_EMIT updateBlock(first);
+                return;
+            }
+        }
+    } else {
+        for (QTextBlock block = first; block.isValid(); block = block.next()) {
+            block.clearLayout();
+            if (block.isVisible() ? block.lineCount() == 0 : block.lineCount() > 0) {
+                sizeChanged = true;
+                block.setLineCount(block.isVisible() ? 1 : 0);
+            }
+            if (block == last)
+                break;
+        }
+    }
+
+    const int blocksAdded = blockCount - m_blockCount;
+    if (blocksAdded != 0 || sizeChanged) {
+        m_blockCount = blockCount;
+        Q_EMIT documentSizeChanged(documentSize());
+        // A line added at the end repaints only what changed.
+        if (blocksAdded == 1 && last.blockNumber() == blockCount - 1) {
+            for (QTextBlock block = first; block.isValid(); block = block.next()) {
+                Q_EMIT updateBlock(block);
+                if (block == last)
+                    break;
+            }
+            return;
+        }
+    }
+    Q_EMIT update(QRectF(0., -doc->documentMargin(), 1000000000., 1000000000.));
+}
+
+} // namespace platform

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QPlainTextDocumentLayout>
+
+#include <functional>
+
+class QTextLayout;
+class QTextLine;
+
+namespace platform {
+
+// Breaks a layout's text (a block's layout holds none of its own: the block's text) into lines of
+// the given width with the breaks of its text option's wrap mode, calling place() for each line as
+// it is made. Between beginLayout() and endLayout().
+//
+// For WrapAtWordBoundaryOrAnywhere Qt looks for the end of the word that overflows a line before
+// it breaks the line anywhere; in a run of text without a break opportunity that look-ahead reaches
+// the end of the run on every line, which makes a long run's layout quadratic. Here each line is
+// first filled anywhere, which costs only its own length, and laid out again with Qt's own word
+// rule only where a break opportunity lies within it: where none does, Qt's rule would end the line
+// at the same place. The breaks are Qt's own.
+void breakIntoLines(QTextLayout& layout, const QString& text, qreal width,
+                    const std::function<void(QTextLine&)>& place);
+
+// The plain text layout of the text box: QPlainTextDocumentLayout's geometry and behaviour, with
+// each paragraph broken into lines by breakIntoLines(), so that a long paragraph without spaces
+// costs no more to lay out than any other.
+class TextBoxLayout : public QPlainTextDocumentLayout {
+    Q_OBJECT
+
+public:
+    explicit TextBoxLayout(QTextDocument* document);
+
+    QRectF blockBoundingRect(const QTextBlock& block) const override;
+
+protected:
+    void documentChanged(int from, int charsRemoved, int charsAdded) override;
+
+private:
+    // Lays the block out; true when the document's line count changed.
+    bool layoutBlock(const QTextBlock& block);
+    // A block laid out while the view measures its blocks changes the document's size; the view
+    // hears of it once it has finished, as it would not take the news in the middle.
+    void postDocumentSizeChange();
+
+    int m_blockCount = 1;
+    bool m_sizeChangePosted = false;
+};
+
+} // namespace platform
