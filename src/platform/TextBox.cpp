@@ -272,7 +272,8 @@ TextBox::TextBox(QWidget* parent)
       m_backColor(SystemWindowBackground)
 {
     auto* ownDocument = new QTextDocument(this);
-    ownDocument->setDocumentLayout(new TextBoxLayout(ownDocument));
+    m_layout = new TextBoxLayout(ownDocument);
+    ownDocument->setDocumentLayout(m_layout);
     setDocument(ownDocument);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -498,13 +499,19 @@ void TextBox::undoLastEdit()
     endComposition();
     if (!canUndoLastEdit())
         return;
+    // An action may hold many of Qt's steps; the box is laid out once, after the last.
+    m_layout->holdLayout(true);
+    QTextCursor cursor = textCursor();
     if (m_undone) {
         while (document()->isRedoAvailable())
-            redo();
+            document()->redo(&cursor);
     } else {
         while (document()->availableUndoSteps() > m_actionBase)
-            undo();
+            document()->undo(&cursor);
     }
+    m_layout->holdLayout(false);
+    setTextCursor(cursor);
+    ensureCursorVisible();
     m_undone = !m_undone;
     m_typingEnd = -1;
 }
@@ -876,7 +883,8 @@ void TextBox::setAlignment(int alignment)
     document()->setDefaultTextOption(option);
 }
 
-// Qt lays out only the blocks it has shown, so each block is laid out here as Qt would lay it
+// The box lays out only the blocks it has shown. Those keep their lines until their text, the
+// width or the formatting changes; every other block is laid out here as the box would lay it
 // out: at the viewport's width less the document margins, with the document's font and options.
 int TextBox::displayedLineCount() const
 {
@@ -893,6 +901,10 @@ int TextBox::displayedLineCount() const
             ++lines;
             continue;
         }
+        if (const int laidOut = block.layout()->lineCount(); laidOut > 0) {
+            lines += laidOut;
+            continue;
+        }
         // A line that fits whole is one line, and measuring it is cheaper than breaking it
         // into lines. Tabs depend on their place in the layout and a line separator breaks the
         // line wherever it stands: lines holding either are laid out.
@@ -906,10 +918,7 @@ int TextBox::displayedLineCount() const
         layout.setTextOption(option);
         layout.beginLayout();
         int blockLines = 0;
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(lineWidth);
-            ++blockLines;
-        }
+        breakIntoLines(layout, text, lineWidth, [&blockLines](QTextLine&) { ++blockLines; });
         layout.endLayout();
         lines += std::max(blockLines, 1);
     }

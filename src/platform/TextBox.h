@@ -11,6 +11,8 @@ class QTextBlock;
 
 namespace platform {
 
+class TextBoxLayout;
+
 // The modifier mask of key and mouse events: Shift 1, Ctrl 2, Alt 4, added together.
 enum ShiftMask { ShiftMaskShift = 1, ShiftMaskCtrl = 2, ShiftMaskAlt = 4 };
 
@@ -144,6 +146,8 @@ private:
     void applyFont(const QString& name, float points);
     void setFontStyle(void (QFont::*setter)(bool), bool on);
     void applyColors();
+
+    TextBoxLayout* m_layout = nullptr;
 
     // The document positions of the block separators whose break is not CR LF, in order.
     std::vector<int> m_otherBreaks;

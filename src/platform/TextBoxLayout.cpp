@@ -155,6 +155,16 @@ void TextBoxLayout::postDocumentSizeChange()
         Qt::QueuedConnection);
 }
 
+void TextBoxLayout::holdLayout(bool hold)
+{
+    m_held = hold;
+    if (hold || !m_changedWhileHeld)
+        return;
+    m_changedWhileHeld = false;
+    Q_EMIT documentSizeChanged(documentSize());
+    Q_EMIT update(QRectF(0., -document()->documentMargin(), 1000000000., 1000000000.));
+}
+
 // QPlainTextDocumentLayout's reaction to a change, with the layout of this class: a change within
 // one block lays that block out again at once and repaints it alone while its height stays; any
 // other change drops the layouts of the blocks it touched, to be laid out when they are shown.
@@ -166,6 +176,16 @@ void TextBoxLayout::documentChanged(int from, int charsRemoved, int charsAdded)
     const QTextBlock last = doc->findBlock(std::max(0, from + charsRemoved + charsAdded - 1));
     bool sizeChanged = false;
 
+    if (m_held) {
+        for (QTextBlock block = first; block.isValid(); block = block.next()) {
+            block.clearLayout();
+            if (block == last)
+                break;
+        }
+        m_blockCount = blockCount;
+        m_changedWhileHeld = true;
+        return;
+    }
     if (first == last && blockCount == m_blockCount) {
         if (first.isValid() && first.length()) {
             const QRectF before = blockBoundingRect(first);

@@ -33,6 +33,11 @@ public:
 
     QRectF blockBoundingRect(const QTextBlock& block) const override;
 
+    // While held, a change drops the layouts of the blocks it touches instead of laying them out
+    // again, and the view hears once, when the hold ends, that the document changed: a series of
+    // changes made at once lays each block out once at most, when it is next needed.
+    void holdLayout(bool hold);
+
 protected:
     void documentChanged(int from, int charsRemoved, int charsAdded) override;
 
@@ -45,6 +50,8 @@ private:
 
     int m_blockCount = 1;
     bool m_sizeChangePosted = false;
+    bool m_held = false;
+    bool m_changedWhileHeld = false;
 };
 
 } // namespace platform

@@ -95,7 +95,7 @@ bool isHighlight(const QColor& pixel, const QColor& highlight)
            std::abs(pixel.blue() - highlight.blue()) < 8;
 }
 
-int linesQtLaysOut(const TextBox& box)
+int linesTheBoxLaysOut(const TextBox& box)
 {
     QAbstractTextDocumentLayout* layout = box.document()->documentLayout();
     int lines = 0;
@@ -977,9 +977,9 @@ private Q_SLOTS:
         QCOMPARE(box->displayedLineCount(), lines);
     }
 
-    // Qt's own layout of every block, shown or not, at a range of widths: any difference in the
-    // width, font or options the count uses changes the wrapping at some of them.
-    void displayedLineCountMatchesQtLayout_data()
+    // The box's own layout of every block, shown or not, at a range of widths: any difference in
+    // the width, font or options the count uses changes the wrapping at some of them.
+    void displayedLineCountMatchesLayout_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("firstWidth");
@@ -1003,7 +1003,7 @@ private Q_SLOTS:
         QTest::newRow("lines at the edge")
             << lines.join(QStringLiteral("\r\n")) << 200 << 260 << 3 << int(lines.size());
     }
-    void displayedLineCountMatchesQtLayout()
+    void displayedLineCountMatchesLayout()
     {
         QFETCH(QString, text);
         QFETCH(int, firstWidth);
@@ -1014,7 +1014,7 @@ private Q_SLOTS:
         for (int width = firstWidth; width <= lastWidth; width += step) {
             box->resize(width, 300);
             const int counted = box->displayedLineCount();
-            const int laidOut = linesQtLaysOut(*box);
+            const int laidOut = linesTheBoxLaysOut(*box);
             QVERIFY2(
                 counted == laidOut && counted > moreLinesThan,
                 qPrintable(
