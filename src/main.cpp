@@ -1,6 +1,5 @@
 #include "app/Form1.h"
 #include "app/Layout.h"
-#include "platform/AnsiCodec.h"
 #include "platform/Fonts.h"
 #include "platform/QtHost.h"
 
@@ -91,10 +90,6 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("QUILLPAD"));
     QApplication::setQuitOnLastWindowClosed(false); // the main window's Unload ends the program
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/app.png")));
-    if (!platform::ansiCodecAvailable()) {
-        std::fprintf(stderr, "quillpad: the GBK (code page 936) converter is missing from Qt\n");
-        return EXIT_FAILURE;
-    }
     QTranslator translator;
     installChineseTranslations(translator);
     platform::installFontSubstitutions();

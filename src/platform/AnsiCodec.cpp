@@ -1,85 +1,33 @@
 #include "platform/AnsiCodec.h"
 
-#include <QStringDecoder>
-#include <QStringEncoder>
+#include "platform/CodePage936.h"
 
-#include <array>
+#include <algorithm>
 
 namespace platform {
 
 namespace {
 
-constexpr const char* CodePageName = "windows-936";
-constexpr QStringConverter::Flags Stateless = QStringConverter::Flag::Stateless;
+using namespace cp936;
 
 constexpr char16_t PlaceholderBase = 0xDC00;
-// A noncharacter, which no sequence of the code page decodes to: "this sequence is not valid".
-constexpr char16_t NoCharacter = 0xFFFF;
 
-constexpr int FirstLead = 0x81;
-constexpr int LastLead = 0xFE;
-constexpr int FirstTrail = 0x40;
-constexpr int LastTrail = 0xFE;
-
-// What every one- and two-byte sequence decodes to, or NoCharacter.
-struct DecodeTable {
-    std::array<char16_t, 256> single;
-    std::array<char16_t, (LastLead - FirstLead + 1) * 256>
-        pairs; // at (lead - FirstLead) * 256 + trail
-
-    char16_t pair(unsigned char lead, unsigned char trail) const
-    {
-        return lead >= FirstLead && lead <= LastLead ? pairs[(lead - FirstLead) * 256 + trail]
-                                                     : NoCharacter;
-    }
-};
-
-// The converter's output for one sequence names a character when it is exactly one character
-// other than the replacement character; a refused pair comes out as a replacement character
-// followed by the second byte read afresh.
-char16_t onlyCharacter(QStringView output)
+char16_t pairCharacter(unsigned char lead, unsigned char trail)
 {
-    return output.size() == 1 && output[0] != QChar::ReplacementCharacter ? output[0].unicode()
-                                                                          : NoCharacter;
+    if (lead < FirstLead || lead > LastLead || trail < FirstTrail || trail > LastTrail)
+        return NoCharacter;
+    return Pairs[(lead - FirstLead) * TrailCount + (trail - FirstTrail)];
 }
 
-// Asks the converter about every sequence once, on the first decode. Asking pair by pair costs
-// milliseconds, so all pairs go through in one buffer, each followed by a line feed: a line feed
-// is never a trail byte and always decodes to itself, so the output up to each line feed belongs
-// to one pair. Bytes outside the trail range never complete a pair in this code page.
-DecodeTable buildDecodeTable()
+// What a character outside the Basic Multilingual Plane encodes to: nothing or Missing.
+std::uint16_t encodeAbovePlane0(char32_t codePoint)
 {
-    DecodeTable table;
-    table.single.fill(NoCharacter);
-    table.pairs.fill(NoCharacter);
-    QStringDecoder decoder(CodePageName, Stateless);
-    for (int byte = 0; byte < 256; ++byte)
-        table.single[byte] = onlyCharacter(QString(decoder.decode(QByteArray(1, char(byte)))));
-
-    QByteArray pairs;
-    for (int lead = FirstLead; lead <= LastLead; ++lead) {
-        for (int trail = FirstTrail; trail <= LastTrail; ++trail)
-            pairs.append(char(lead)).append(char(trail)).append('\n');
-    }
-    const QString output = decoder.decode(pairs);
-    qsizetype start = 0;
-    for (int lead = FirstLead; lead <= LastLead; ++lead) {
-        for (int trail = FirstTrail; trail <= LastTrail; ++trail) {
-            const qsizetype end = output.indexOf(u'\n', start);
-            if (end < 0)
-                return table; // the rest stay undecodable: placeholders, so still lossless
-            table.pairs[(lead - FirstLead) * 256 + trail] =
-                onlyCharacter(QStringView(output).sliced(start, end - start));
-            start = end + 1;
-        }
-    }
-    return table;
-}
-
-const DecodeTable& decodeTable()
-{
-    static const DecodeTable table = buildDecodeTable();
-    return table;
+    const auto* const end = IgnoredAbovePlane0 + IgnoredAbovePlane0Count;
+    const auto* const range = std::upper_bound(
+        IgnoredAbovePlane0, end, codePoint,
+        [](char32_t value, const char32_t(&candidate)[2]) { return value < candidate[0]; });
+    const bool ignored = range != IgnoredAbovePlane0 && codePoint <= (range - 1)[0][1];
+    return ignored ? Nothing : Missing;
 }
 
 // A placeholder right after a high surrogate is the second half of a pair, not a placeholder.
@@ -89,11 +37,6 @@ bool isPlaceholderAt(QStringView text, qsizetype i)
 }
 
 } // namespace
-
-bool ansiCodecAvailable()
-{
-    return QStringDecoder(CodePageName).isValid() && QStringEncoder(CodePageName).isValid();
-}
 
 QChar placeholderFor(unsigned char byte)
 {
@@ -109,19 +52,18 @@ bool isPlaceholder(QChar character)
 // decoding goes on with the next byte, which may start a valid sequence of its own.
 QString ansiToText(const QByteArray& bytes)
 {
-    const DecodeTable& table = decodeTable();
     const auto* in = reinterpret_cast<const unsigned char*>(bytes.constData());
     const qsizetype size = bytes.size();
     QString text(size, Qt::Uninitialized);
     QChar* out = text.data();
     for (qsizetype i = 0; i < size;) {
-        const char16_t pair = i + 1 < size ? table.pair(in[i], in[i + 1]) : NoCharacter;
+        const char16_t pair = i + 1 < size ? pairCharacter(in[i], in[i + 1]) : NoCharacter;
         if (pair != NoCharacter) {
             *out++ = QChar(pair);
             i += 2;
             continue;
         }
-        const char16_t single = table.single[in[i]];
+        const char16_t single = SingleBytes[in[i]];
         *out++ = single != NoCharacter ? QChar(single) : placeholderFor(in[i]);
         ++i;
     }
@@ -129,34 +71,48 @@ QString ansiToText(const QByteArray& bytes)
     return text;
 }
 
-// The text between placeholders goes through the converter, which turns what the code page lacks
-// (a lone surrogate included) into '?'; each placeholder is its byte. The converter keeps a high
-// surrogate at the very end back, waiting for its second half, so that one is written here.
+// Each placeholder is its byte; each other character is what the code page writes for it, a lone
+// surrogate Missing, and a surrogate pair what its character outside the Basic Multilingual Plane
+// encodes to. Calls write(entry) with each entry of the Units table's form, in order.
+template <typename Write> void encodeEach(QStringView text, Write write)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar character = text[i];
+        if (isPlaceholderAt(text, i)) {
+            write(std::uint16_t(character.unicode() - PlaceholderBase));
+        } else if (character.isHighSurrogate() && i + 1 < text.size() &&
+                   text[i + 1].isLowSurrogate()) {
+            write(encodeAbovePlane0(QChar::surrogateToUcs4(character, text[i + 1])));
+            ++i;
+        } else if (character.isSurrogate()) {
+            write(Missing);
+        } else {
+            write(Units[character.unicode()]);
+        }
+    }
+}
+
 QByteArray textToAnsi(QStringView text)
 {
-    const bool endsInHalfPair = !text.isEmpty() && text.back().isHighSurrogate();
-    if (endsInHalfPair)
-        text.chop(1);
-    QStringEncoder encoder(CodePageName, Stateless);
     QByteArray bytes;
     bytes.reserve(text.size() * 2);
-    qsizetype runStart = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (!isPlaceholderAt(text, i))
-            continue;
-        bytes += encoder.encode(text.sliced(runStart, i - runStart));
-        bytes += char(text[i].unicode() - PlaceholderBase);
-        runStart = i + 1;
-    }
-    bytes += encoder.encode(text.sliced(runStart));
-    if (endsInHalfPair)
-        bytes += '?';
+    encodeEach(text, [&bytes](std::uint16_t encoded) {
+        if (encoded == Nothing)
+            return;
+        if (encoded > 0xFF)
+            bytes += char(encoded >> 8);
+        bytes += char(encoded & 0xFF);
+    });
     return bytes;
 }
 
 qsizetype ansiByteLength(QStringView text)
 {
-    return textToAnsi(text).size();
+    qsizetype length = 0;
+    encodeEach(text, [&length](std::uint16_t encoded) {
+        length += encoded == Nothing ? 0 : encoded > 0xFF ? 2 : 1;
+    });
+    return length;
 }
 
 } // namespace platform

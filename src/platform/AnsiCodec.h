@@ -14,9 +14,6 @@
 // was not touched is saved byte for byte as it was read.
 namespace platform {
 
-// Whether the code page's converter is available; checked once at start-up.
-bool ansiCodecAvailable();
-
 // The placeholder that stands for an undecodable byte (0x80 to 0xFF), and the reverse test.
 QChar placeholderFor(unsigned char byte);
 bool isPlaceholder(QChar character);

@@ -73,8 +73,6 @@ class TestAnsiCodec : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void codecIsAvailable() { QVERIFY(ansiCodecAvailable()); }
-
     void everyDoubleByteCodeRoundTrips()
     {
         int checkedAgainstIconv = 0;
@@ -217,6 +215,28 @@ private Q_SLOTS:
         QFETCH(QByteArray, bytes);
         QCOMPARE(textToAnsi(text), bytes);
         QCOMPARE(ansiByteLength(text), bytes.size());
+    }
+
+    // Every character, in and above the Basic Multilingual Plane, encodes as Qt's converter
+    // encodes it, the ones it drops (soft hyphen, zero-width joiner, variation selectors, ...)
+    // included; so does every character between two others.
+    void everyCharacterEncodesAsTheConverterDoes()
+    {
+        QStringEncoder encoder("windows-936", QStringConverter::Flag::Stateless);
+        int dropped = 0;
+        for (char32_t codePoint = 0; codePoint <= 0x10FFFF; ++codePoint) {
+            if (QChar::isSurrogate(codePoint) || isPlaceholder(QChar(char16_t(codePoint))))
+                continue;
+            const QString text = QStringLiteral("a") + QString::fromUcs4(&codePoint, 1) + u'b';
+            const QByteArray expected = encoder.encode(text);
+            if (textToAnsi(text) != expected || ansiByteLength(text) != expected.size())
+                QFAIL(qPrintable(QStringLiteral("U+%1: %2, Qt %3")
+                                     .arg(qulonglong(codePoint), 4, 16, QChar(u'0'))
+                                     .arg(QString::fromLatin1(textToAnsi(text).toHex(' ')),
+                                          QString::fromLatin1(expected.toHex(' ')))));
+            dropped += expected.size() == 2;
+        }
+        QVERIFY(dropped > 60); // the dropped characters took part
     }
 };
 
