@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFontMetricsF>
+#include <QLibrary>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -20,6 +21,35 @@
 namespace platform {
 
 namespace {
+
+// The spooler's client library, loaded when the editor first prints: it brings TLS, Kerberos and
+// service discovery with it, some 3 MiB and their start-up work, which a start without printing
+// does without. Its functions stay null when it cannot be loaded.
+struct CupsLibrary {
+    decltype(&cupsGetNamedDest) getNamedDest = nullptr;
+    decltype(&cupsPrintFile2) printFile2 = nullptr;
+    decltype(&cupsFreeDests) freeDests = nullptr;
+
+    bool loaded() const { return getNamedDest && printFile2 && freeDests; }
+};
+
+template <typename Function> void resolve(QLibrary& library, const char* name, Function& function)
+{
+    function = reinterpret_cast<Function>(library.resolve(name));
+}
+
+const CupsLibrary& cups()
+{
+    static const CupsLibrary functions = [] {
+        CupsLibrary loaded;
+        QLibrary library(QStringLiteral("cups"), 2);
+        resolve(library, "cupsGetNamedDest", loaded.getNamedDest);
+        resolve(library, "cupsPrintFile2", loaded.printFile2);
+        resolve(library, "cupsFreeDests", loaded.freeDests);
+        return loaded;
+    }();
+    return functions;
+}
 
 // The page size and margins the printer itself offers.
 QPageLayout printerPageLayout(const QString& printerName)
@@ -112,7 +142,9 @@ bool writePdf(const QString& text, const QPageLayout& layout, const QString& pat
 
 bool printOnDefaultPrinter(const QString& text)
 {
-    cups_dest_t* printer = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
+    if (!cups().loaded())
+        return false;
+    cups_dest_t* printer = cups().getNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
     if (!printer)
         return false;
     const QTemporaryDir folder;
@@ -121,9 +153,9 @@ bool printOnDefaultPrinter(const QString& text)
     const bool printed =
         folder.isValid() &&
         writePdf(text, printerPageLayout(QString::fromLocal8Bit(printer->name)), path) &&
-        cupsPrintFile2(CUPS_HTTP_DEFAULT, printer->name, QFile::encodeName(path).constData(),
-                       "QUILLPAD", printer->num_options, printer->options) > 0;
-    cupsFreeDests(1, printer);
+        cups().printFile2(CUPS_HTTP_DEFAULT, printer->name, QFile::encodeName(path).constData(),
+                          "QUILLPAD", printer->num_options, printer->options) > 0;
+    cups().freeDests(1, printer);
     return printed;
 }
 

@@ -15,10 +15,11 @@ namespace platform {
 //
 // For WrapAtWordBoundaryOrAnywhere Qt looks for the end of the word that overflows a line before
 // it breaks the line anywhere; in a run of text without a break opportunity that look-ahead reaches
-// the end of the run on every line, which makes a long run's layout quadratic. Here each line is
-// first filled anywhere, which costs only its own length, and laid out again with Qt's own word
-// rule only where a break opportunity lies within it: where none does, Qt's rule would end the line
-// at the same place. The breaks are Qt's own.
+// the end of the run on every line, which makes a long run's layout quadratic. Here a line that
+// starts inside such a run, far longer than the lines before it, is filled anywhere, which costs
+// only its own length and ends where Qt's rule would end it; every other line is laid out by Qt's
+// rule. The breaks are Qt's own; so are the lines' heights, but for a line inside a run that
+// mixes faces: Qt gives it the height of the tallest character up to the run's end, this its own.
 void breakIntoLines(QTextLayout& layout, const QString& text, qreal width,
                     const std::function<void(QTextLine&)>& place);
 
