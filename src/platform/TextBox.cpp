@@ -51,7 +51,8 @@ QTextCharFormat breakFormat(QStringView lineBreak)
 }
 
 // Text goes in with a plain format, so that it never takes a break's property from the caret.
-void insertLineText(QTextCursor& cursor, QStringView text)
+// Qt makes a block of each CR LF in it, a separator with that plain format: a CR LF break.
+void insertCrLfText(QTextCursor& cursor, QStringView text)
 {
     cursor.insertText(text.toString(), QTextCharFormat());
 }
@@ -75,20 +76,27 @@ qsizetype lineBreakLength(QStringView text, qsizetype i)
 }
 
 // Inserts text at the cursor, replacing its selection, with each line break as its own block.
+// Runs of lines ending in CR LF, the usual break, go in at once; every other break is inserted as
+// a block whose separator carries it.
 void insertStoredText(QTextCursor& cursor, QStringView text)
 {
     cursor.removeSelectedText();
-    qsizetype lineStart = 0;
+    qsizetype runStart = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const qsizetype breakLength = lineBreakLength(text, i);
         if (breakLength == 0)
             continue;
-        insertLineText(cursor, text.mid(lineStart, i - lineStart));
-        cursor.insertBlock(QTextBlockFormat(), breakFormat(text.mid(i, breakLength)));
+        const QStringView lineBreak = text.mid(i, breakLength);
+        if (lineBreak == CrLf) {
+            ++i;
+            continue;
+        }
+        insertCrLfText(cursor, text.mid(runStart, i - runStart));
+        cursor.insertBlock(QTextBlockFormat(), breakFormat(lineBreak));
         i += breakLength - 1;
-        lineStart = i + 1;
+        runStart = i + 1;
     }
-    insertLineText(cursor, text.mid(lineStart));
+    insertCrLfText(cursor, text.mid(runStart));
 }
 
 // Pasted text follows the desktop's line ends; the box inserts them as CR LF breaks.
