@@ -909,7 +909,7 @@ int TextBox::displayedLineCount() const
             ++lines;
             continue;
         }
-        if (const int laidOut = block.layout()->lineCount(); laidOut > 0) {
+        if (const int laidOut = TextBoxLayout::laidOutLines(block); laidOut > 0) {
             lines += laidOut;
             continue;
         }

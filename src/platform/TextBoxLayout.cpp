@@ -59,6 +59,10 @@ private:
     int m_next = -1;
 };
 
+// The user state of a block this layout has laid out. A block keeps its layout object for good
+// once it has one; the layout loses its lines when the block changes or the width does.
+constexpr int LaidOut = 1;
+
 } // namespace
 
 void breakIntoLines(QTextLayout& layout, const QString& text, qreal width,
@@ -137,8 +141,15 @@ bool TextBoxLayout::layoutBlock(const QTextBlock& block)
     layout->endLayout();
 
     const int linesBefore = doc->lineCount();
-    const_cast<QTextBlock&>(block).setLineCount(block.isVisible() ? layout->lineCount() : 0);
+    auto& laidOut = const_cast<QTextBlock&>(block);
+    laidOut.setLineCount(block.isVisible() ? layout->lineCount() : 0);
+    laidOut.setUserState(LaidOut);
     return doc->lineCount() != linesBefore;
+}
+
+int TextBoxLayout::laidOutLines(const QTextBlock& block)
+{
+    return block.userState() == LaidOut ? block.layout()->lineCount() : 0;
 }
 
 void TextBoxLayout::postDocumentSizeChange()

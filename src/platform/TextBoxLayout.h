@@ -34,6 +34,10 @@ public:
 
     QRectF blockBoundingRect(const QTextBlock& block) const override;
 
+    // How many lines the block has as laid out now, or 0 when it is not laid out (not shown yet,
+    // or changed since). Asking creates no layout, where QTextBlock::layout() would.
+    static int laidOutLines(const QTextBlock& block);
+
     // While held, a change drops the layouts of the blocks it touches instead of laying them out
     // again, and the view hears once, when the hold ends, that the document changed: a series of
     // changes made at once lays each block out once at most, when it is next needed.

@@ -1022,6 +1022,45 @@ private Q_SLOTS:
         }
     }
 
+    // Shown lines are counted from their layout, which an edit, an undo or a resize makes stale:
+    // after each, the count is the layout's anew.
+    void displayedLineCountFollowsEdits_data()
+    {
+        QTest::addColumn<Edit>("edit");
+        const QString words = QStringLiteral("墨舟 wraps long lines at the edge of the edited. ");
+        QTest::newRow("typing in a wrapped line") << Edit([](TextBox& edited) {
+            edited.setSelStart(5);
+            QTest::keyClicks(&edited, QStringLiteral("more words to wrap "));
+        });
+        QTest::newRow("joining two lines") << Edit([](TextBox& edited) {
+            edited.setSelStart(0);
+            QTest::keyClick(&edited, Qt::Key_End);
+            QTest::keyClick(&edited, Qt::Key_Delete);
+        });
+        QTest::newRow("replacing everything") << setSelText(words.repeated(9));
+        QTest::newRow("undo") << Edit([words](TextBox& edited) {
+            edited.setSelText(words.repeated(3) + QStringLiteral("\r\n\r\n"));
+            edited.undoLastEdit();
+        });
+        QTest::newRow("narrower") << Edit([](TextBox& edited) { edited.resize(170, 300); });
+        QTest::newRow("larger font") << Edit([](TextBox& edited) { edited.setFontSize(14); });
+    }
+    void displayedLineCountFollowsEdits()
+    {
+        QFETCH(Edit, edit);
+        const QString line = QStringLiteral("墨舟 wraps long lines at the edge of the box. ");
+        box->resize(300, 300);
+        box->setText(QStringList(6, line.repeated(4)).join(QStringLiteral("\r\n")));
+        QCoreApplication::processEvents();
+        QCOMPARE(box->displayedLineCount(), linesTheBoxLaysOut(*box));
+        box->selectAll();
+        edit(*box);
+        QCoreApplication::processEvents();
+        const int counted = box->displayedLineCount();
+        QCOMPARE(counted, linesTheBoxLaysOut(*box));
+        QVERIFY(counted > 6);
+    }
+
     // Many themes draw an unfocused selection in a faint colour or none; the box keeps the
     // focused one, so the find dialog can show what it found.
     void selectionShowsWithoutFocus()
