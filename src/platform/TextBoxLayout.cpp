@@ -7,6 +7,7 @@
 #include <QtMath>
 
 #include <climits>
+#include <optional>
 
 namespace platform {
 
@@ -23,12 +24,10 @@ QString laidOutText(const QTextLayout& layout, QString text)
 
 // Where the word that starts a line could end, as Qt's word rule sees it: the first position
 // after the line's start that is a break opportunity, touches a white space, or is the end of the
-// text. The boundary finder's opportunities include the layout's, so no word ends earlier.
+// text. No word ends earlier: where this is not certain, it says a word may end.
 class WordEnds {
 public:
-    explicit WordEnds(const QString& text) : m_text(text), m_breaks(QTextBoundaryFinder::Line, text)
-    {
-    }
+    explicit WordEnds(const QString& text) : m_text(text) {}
 
     // Lines start further on each time: the last answer stands for every start before it.
     int after(int start)
@@ -36,25 +35,43 @@ public:
         if (start < m_from || start >= m_next) {
             m_from = start;
             m_next = start + 1;
-            while (!endsWord(m_next))
+            while (!mayEndWord(m_next))
                 ++m_next;
         }
         return m_next;
     }
 
 private:
-    bool endsWord(int position)
+    static bool isAsciiLetterOrDigit(QChar character)
+    {
+        return character.unicode() < 0x80 && character.isLetterOrNumber();
+    }
+
+    // Letters and digits stay together in Unicode's line breaking; next to Chinese and other
+    // wide scripts a break may well come. Only the rest asks the line breaker, built when first
+    // needed: it reads the whole text.
+    bool mayEndWord(int position)
     {
         if (position >= m_text.size())
             return true;
-        if (m_text.at(position).isSpace() || m_text.at(position - 1).isSpace())
+        const QChar before = m_text.at(position - 1);
+        const QChar after = m_text.at(position);
+        if (isAsciiLetterOrDigit(before) && isAsciiLetterOrDigit(after))
+            return false;
+        if (before.isSpace() || after.isSpace() || before.unicode() >= FirstWideCharacter ||
+            after.unicode() >= FirstWideCharacter)
             return true;
-        m_breaks.setPosition(position);
-        return m_breaks.isAtBoundary();
+        if (!m_breaks)
+            m_breaks.emplace(QTextBoundaryFinder::Line, m_text);
+        m_breaks->setPosition(position);
+        return m_breaks->isAtBoundary();
     }
 
+    // The first of the CJK radicals; from here on nearly every script breaks between characters.
+    static constexpr char16_t FirstWideCharacter = 0x2E80;
+
     const QString& m_text;
-    QTextBoundaryFinder m_breaks;
+    std::optional<QTextBoundaryFinder> m_breaks;
     int m_from = -1;
     int m_next = -1;
 };

@@ -32,9 +32,9 @@ namespace {
 QString randomText(QRandomGenerator& random, int pieces, Faces faces)
 {
     static const QStringList oneFace = {
-        QStringLiteral("x"),   QStringLiteral(" "),   QStringLiteral("word "),
-        QStringLiteral("\t"),  QStringLiteral("-"),   QStringLiteral("   "),
-        QStringLiteral("(a)"), QStringLiteral("ABC"), QStringLiteral("="),
+        QStringLiteral("x"), QStringLiteral(" "),   QStringLiteral("word "), QStringLiteral("\t"),
+        QStringLiteral("-"), QStringLiteral("   "), QStringLiteral("(a)"),   QStringLiteral("ABC"),
+        QStringLiteral("="), QStringLiteral("42"),
     };
     static const QStringList mixed =
         oneFace + QStringList{
