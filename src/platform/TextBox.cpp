@@ -342,6 +342,7 @@ int TextBox::textLength() const
 // as a region replaced by another of a new length; its own layout relies on the same report.
 void TextBox::onContentsChange(int from, int removed, int added)
 {
+    m_lastChangeEnd = from + added;
     const std::vector<int> found = otherBreaksIn(from, from + added);
     const auto first = std::lower_bound(m_otherBreaks.begin(), m_otherBreaks.end(), from);
     const auto last = std::lower_bound(first, m_otherBreaks.end(), from + removed);
@@ -507,17 +508,20 @@ void TextBox::undoLastEdit()
     endComposition();
     if (!canUndoLastEdit())
         return;
-    // An action may hold many of Qt's steps; the box is laid out once, after the last.
+    // An action may hold many of Qt's steps; the box is laid out once, after the last. (Qt's
+    // undo with a cursor would lay out the cursor's paragraph at every step.) The caret ends
+    // where the last step's change ends: where undone typing began, after restored text.
     m_layout->holdLayout(true);
-    QTextCursor cursor = textCursor();
     if (m_undone) {
         while (document()->isRedoAvailable())
-            document()->redo(&cursor);
+            document()->redo();
     } else {
         while (document()->availableUndoSteps() > m_actionBase)
-            document()->undo(&cursor);
+            document()->undo();
     }
     m_layout->holdLayout(false);
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(m_lastChangeEnd);
     setTextCursor(cursor);
     ensureCursorVisible();
     m_undone = !m_undone;

@@ -149,6 +149,9 @@ private:
 
     TextBoxLayout* m_layout = nullptr;
 
+    // The document position where the last change of the content ended.
+    int m_lastChangeEnd = 0;
+
     // The document positions of the block separators whose break is not CR LF, in order.
     std::vector<int> m_otherBreaks;
 

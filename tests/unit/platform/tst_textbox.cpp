@@ -665,6 +665,50 @@ private Q_SLOTS:
         QCOMPARE(box->text(), afterUndo);
     }
 
+    // Undo puts the caret where the undone change ends: where undone typing began, after restored
+    // text; redo after the text it puts back.
+    void caretAfterUndoAndRedo_data()
+    {
+        QTest::addColumn<Edit>("edit");
+        QTest::addColumn<int>("afterUndo");
+        QTest::addColumn<int>("afterRedo");
+        QTest::newRow("typing") << inSequence({select(2, 0), typeText(QStringLiteral("abc"))}) << 2
+                                << 5;
+        QTest::newRow("typing across a new line")
+            << inSequence({select(2, 0), typeText(QStringLiteral("ab")), pressKey(Qt::Key_Return),
+                           typeText(QStringLiteral("cd"))})
+            << 2 << 8;
+        QTest::newRow("backspaces")
+            << inSequence({select(8, 0), pressKey(Qt::Key_Backspace), pressKey(Qt::Key_Backspace),
+                           pressKey(Qt::Key_Backspace)})
+            << 8 << 5;
+        QTest::newRow("deletes") << inSequence({select(3, 0), pressKey(Qt::Key_Delete),
+                                                pressKey(Qt::Key_Delete), pressKey(Qt::Key_Delete)})
+                                 << 6 << 3;
+        QTest::newRow("replacing a selection")
+            << inSequence({select(6, 5), setSelText(QStringLiteral("there\r\nyou"))}) << 11 << 16;
+        QTest::newRow("typing over a selection")
+            << inSequence({select(6, 5), typeText(QStringLiteral("X"))}) << 11 << 7;
+        QTest::newRow("cut") << inSequence({select(0, 6), pressKey(Qt::Key_X, Qt::ControlModifier)})
+                             << 6 << 0;
+        QTest::newRow("joining lines")
+            << inSequence({select(11, 0), pressKey(Qt::Key_Delete)}) << 13 << 11;
+    }
+    void caretAfterUndoAndRedo()
+    {
+        QFETCH(Edit, edit);
+        QFETCH(int, afterUndo);
+        QFETCH(int, afterRedo);
+        box->setText(QStringLiteral("hello world\r\nsecond line\r\nthird"));
+        edit(*box);
+        box->undoLastEdit();
+        QCOMPARE(box->selStart(), afterUndo);
+        QCOMPARE(box->selLength(), 0);
+        box->undoLastEdit();
+        QCOMPARE(box->selStart(), afterRedo);
+        QCOMPARE(box->selLength(), 0);
+    }
+
     void setTextLeavesNothingToUndo()
     {
         QTest::keyClicks(box, QStringLiteral("typed"));
