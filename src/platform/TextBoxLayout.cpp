@@ -67,7 +67,8 @@ private:
         return m_breaks->isAtBoundary();
     }
 
-    // The first of the CJK radicals; from here on nearly every script breaks between characters.
+    // The first of the CJK radicals. From here on (Chinese, Japanese, Korean, Yi, private use,
+    // surrogates) break opportunities between characters are common: a word may end.
     static constexpr char16_t FirstWideCharacter = 0x2E80;
 
     const QString& m_text;
@@ -190,7 +191,7 @@ void TextBoxLayout::holdLayout(bool hold)
         return;
     m_changedWhileHeld = false;
     Q_EMIT documentSizeChanged(documentSize());
-    Q_EMIT update(QRectF(0., -document()->documentMargin(), 1000000000., 1000000000.));
+    requestUpdate();
 }
 
 // QPlainTextDocumentLayout's reaction to a change, with the layout of this class: a change within
@@ -249,7 +250,7 @@ void TextBoxLayout::documentChanged(int from, int charsRemoved, int charsAdded)
             return;
         }
     }
-    Q_EMIT update(QRectF(0., -doc->documentMargin(), 1000000000., 1000000000.));
+    requestUpdate();
 }
 
 } // namespace platform
