@@ -108,7 +108,7 @@ void benchWordCount(MainWindow& main)
     report("  the text", medianMicroseconds(Runs, [&] { (void)main.text->text(); }));
     report("  spaces", medianMicroseconds(Runs, [&] { tools::Form8::CountSpace(whole); }));
     report("  bytes", medianMicroseconds(Runs, [&] { platform::ansiByteLength(whole); }));
-    report("  lines as displayed (Qt lays out every block)",
+    report("  lines as displayed (every block not shown laid out)",
            medianMicroseconds(Runs, [&] { tools::Form8::TxtLineCnt(*main.text); }));
     report("the four figures alone", medianMicroseconds(Runs, [&] {
                const QString counted = main.text->text();
