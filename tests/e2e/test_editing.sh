@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Editing on a real X server: text copied by another program is pasted with Ctrl+V, whatever
 # text format it offers, and a picture pastes nothing; F5 inserts the date and time; Ctrl+C and
-# Ctrl+X work while the Edit menu's items are disabled.
+# Ctrl+X work while the Edit menu's items are disabled; the longest line without spaces keeps
+# every character through typing, undo and redo.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 start_display
 
@@ -58,5 +59,19 @@ clipboard_is() { [ "$(xclip -o -selection clipboard 2>/dev/null)" = "$1" ]; }
 check "Ctrl+C copies while Copy is disabled" eventually clipboard_is 'cut me'
 xdotool key ctrl+x
 check "Ctrl+X cuts while Cut is disabled" eventually saved_text_is ''
+
+# The longest line the editor takes, with no break opportunity, is broken into lines by the box
+# itself: typing before it, a new line, undo and redo keep every character.
+long=$(head -c 65000 /dev/zero | tr '\0' x)
+paste_over_all UTF8_STRING "$long"
+check "a 65,000-character line without spaces is pasted" eventually saved_text_is "$long"
+xdotool key ctrl+Home
+xdotool type --delay 20 'ab'
+xdotool key Return
+check "typing and a new line before it" eventually saved_text_is "ab"$'\r\n'"$long"
+xdotool key ctrl+z
+check "undo takes them back" eventually saved_text_is "$long"
+xdotool key ctrl+z
+check "a second undo puts them back" eventually saved_text_is "ab"$'\r\n'"$long"
 stop_editor
 finish
