@@ -22,7 +22,9 @@ bool isPlaceholder(QChar character);
 // placeholder.
 QString ansiToText(const QByteArray& bytes);
 
-// Encodes text; each placeholder becomes its byte, each character the code page lacks one '?'.
+// Encodes text; each placeholder becomes its byte, each character the code page lacks one '?',
+// and the invisible default-ignorable ones (soft hyphen, zero-width joiner, ...) nothing, as the
+// code page's converter writes them.
 QByteArray textToAnsi(QStringView text);
 
 // How many bytes the text takes in the code page; a placeholder takes one.
