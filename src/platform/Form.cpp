@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <stdexcept>
@@ -49,33 +50,47 @@ Form::Form(QWidget* parent)
     layout->setMenuBar(m_menuBar);
     layout->addWidget(m_client);
     m_client->installEventFilter(this);
+    new FrameExtentsWatch(this, [this] { frameExtentsChanged(); });
+}
+
+// The frame as the window manager last published it. QWidget's frame geometry follows a new
+// frame only at the window's next move or resize.
+QMargins Form::windowFrame() const
+{
+    const QWindow* window = windowHandle();
+    return window ? window->frameMargins() : QMargins();
+}
+
+QRect Form::outerGeometry() const
+{
+    return geometry().marginsAdded(windowFrame());
 }
 
 bool Form::frameKnown() const
 {
-    return testAttribute(Qt::WA_WState_Created) && isVisible() && frameGeometry() != geometry();
+    return testAttribute(Qt::WA_WState_Created) && isVisible() && !windowFrame().isNull();
 }
 
-// Before the window manager has framed the window, its frame geometry is the window itself,
+// Before the window manager has framed the window, its outer geometry is the window itself,
 // sized to the requested outer size by setSize().
 double Form::Left() const
 {
-    return pixelsToTwips(frameGeometry().x());
+    return pixelsToTwips(outerGeometry().x());
 }
 
 double Form::Top() const
 {
-    return pixelsToTwips(frameGeometry().y());
+    return pixelsToTwips(outerGeometry().y());
 }
 
 double Form::Width() const
 {
-    return pixelsToTwips(frameGeometry().width());
+    return pixelsToTwips(outerGeometry().width());
 }
 
 double Form::Height() const
 {
-    return pixelsToTwips(frameGeometry().height());
+    return pixelsToTwips(outerGeometry().height());
 }
 
 void Form::setLeft(double left)
@@ -106,7 +121,9 @@ void Form::setSize(double width, double height)
 
 void Form::setOuterSize(QSize outer)
 {
+    m_awaitingRestoredFrame = false;
     if (frameKnown()) {
+        m_pendingOuterSize = QSize();
         resizeOuter(outer);
         return;
     }
@@ -118,7 +135,7 @@ void Form::setOuterSize(QSize outer)
 
 void Form::applyPendingOuterSize()
 {
-    if (!m_pendingOuterSize.isValid() || !frameKnown())
+    if (!m_pendingOuterSize.isValid() || m_awaitingRestoredFrame || !frameKnown())
         return;
     // A window shown maximised or minimised keeps the request for when it is restored: its
     // normal size is the one asked for, not the frameless guess. The restore reaches the window
@@ -126,30 +143,36 @@ void Form::applyPendingOuterSize()
     // only once the window has left the geometry it had in the other state.
     if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) {
         m_otherStateGeometry = geometry();
+        m_otherStateFrame = windowFrame();
         return;
     }
     if (geometry() == m_otherStateGeometry)
         return;
+    // The window manager may publish the restored window's frame after its geometry: while the
+    // frame is still the other state's, the request stays for the frame to come.
+    m_awaitingRestoredFrame = !m_otherStateGeometry.isNull() && windowFrame() == m_otherStateFrame;
     const QSize outer = m_pendingOuterSize;
-    m_pendingOuterSize = QSize();
+    if (!m_awaitingRestoredFrame)
+        m_pendingOuterSize = QSize();
     resizeOuter(outer);
-    // The window manager may publish the restored window's frame only after its new geometry:
-    // look once more when the resize has come back.
-    m_checkOuterSize = !m_otherStateGeometry.isNull() ? outer : QSize();
 }
 
 void Form::resizeOuter(QSize outer)
 {
-    resize(outer - (frameGeometry().size() - geometry().size()));
+    resize(outer.shrunkBy(windowFrame()));
 }
 
-void Form::checkRestoredOuterSize()
+// A frame published after the restore is the restored window's: the request is honoured with it.
+void Form::frameExtentsChanged()
 {
-    if (!m_checkOuterSize.isValid())
+    if (!m_awaitingRestoredFrame) {
+        applyPendingOuterSize();
         return;
-    const QSize outer = m_checkOuterSize;
-    m_checkOuterSize = QSize();
-    if (frameGeometry().size() != outer)
+    }
+    const QSize outer = m_pendingOuterSize;
+    m_pendingOuterSize = QSize();
+    m_awaitingRestoredFrame = false;
+    if (windowStateValue() == VbNormal)
         resizeOuter(outer);
 }
 
@@ -248,7 +271,6 @@ void Form::layoutDockedBars()
 bool Form::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_client && event->type() == QEvent::Resize) {
-        checkRestoredOuterSize();
         applyPendingOuterSize();
         layoutDockedBars();
         onResize();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QRect>
 #include <QSize>
 #include <QWidget>
@@ -97,11 +98,13 @@ protected:
 private:
     // The hourglass, sent to the display at once: the event loop is not running meanwhile.
     void showHourglassNow();
+    QMargins windowFrame() const;
+    QRect outerGeometry() const;
     bool frameKnown() const;
     void setOuterSize(QSize outer);
     void applyPendingOuterSize();
     void resizeOuter(QSize outer);
-    void checkRestoredOuterSize();
+    void frameExtentsChanged();
     void layoutDockedBars();
 
     QMenuBar* m_menuBar;
@@ -110,7 +113,8 @@ private:
     QWidget* m_bottomBar = nullptr;
     QSize m_pendingOuterSize;   // honoured once the frame is known; invalid when none is pending
     QRect m_otherStateGeometry; // last seen while maximised or minimised with a size pending
-    QSize m_checkOuterSize;     // the outer size a restore asked for, to be checked once
+    QMargins m_otherStateFrame; // the frame that went with it
+    bool m_awaitingRestoredFrame = false; // restored with the other state's frame still on
     int m_mousePointer = VbDefault;
 };
 

@@ -51,13 +51,22 @@ unsigned keycodeOf(xcb_connection_t* connection, unsigned keysym)
     return found;
 }
 
-xcb_atom_t atom(xcb_connection_t* connection, const char* name)
+xcb_atom_t atomReply(xcb_connection_t* connection, xcb_intern_atom_cookie_t cookie)
 {
-    auto cookie = xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name);
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
     const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     std::free(reply);
     return value;
+}
+
+xcb_intern_atom_cookie_t internAtom(xcb_connection_t* connection, const char* name)
+{
+    return xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name);
+}
+
+xcb_atom_t atom(xcb_connection_t* connection, const char* name)
+{
+    return atomReply(connection, internAtom(connection, name));
 }
 
 // The lock modifiers that must not stop the hot key: Caps Lock and Num Lock.
@@ -97,6 +106,44 @@ void removeWindowOpacity(QWidget* window)
         return;
     xcb_delete_property(connection, static_cast<xcb_window_t>(window->winId()), opacity);
     xcb_flush(connection);
+}
+
+FrameExtentsWatch::FrameExtentsWatch(QWidget* window, std::function<void()> changed)
+    : QObject(window), m_window(window), m_changed(std::move(changed))
+{
+    xcb_connection_t* connection = x11Connection();
+    if (!connection)
+        return;
+    m_atomRequest = internAtom(connection, "_NET_FRAME_EXTENTS").sequence;
+    qGuiApp->installNativeEventFilter(this);
+}
+
+FrameExtentsWatch::~FrameExtentsWatch()
+{
+    if (qGuiApp)
+        qGuiApp->removeNativeEventFilter(this);
+}
+
+bool FrameExtentsWatch::isFrameExtents(unsigned atom)
+{
+    if (!m_atom)
+        m_atom = atomReply(x11Connection(), xcb_intern_atom_cookie_t{m_atomRequest});
+    return *m_atom != XCB_ATOM_NONE && atom == *m_atom;
+}
+
+bool FrameExtentsWatch::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
+{
+    if (eventType != "xcb_generic_event_t")
+        return false;
+    auto* event = static_cast<xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY)
+        return false;
+    auto* property = reinterpret_cast<xcb_property_notify_event_t*>(event);
+    if (property->window != m_window->internalWinId() || !isFrameExtents(property->atom))
+        return false;
+    // Qt notes the change after the filters have seen the event: call back once it has.
+    QMetaObject::invokeMethod(this, m_changed, Qt::QueuedConnection);
+    return false;
 }
 
 GlobalHotKey::GlobalHotKey(QWidget* window, int hotKey) : QObject(window), m_window(window)

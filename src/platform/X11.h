@@ -3,6 +3,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QObject>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -20,6 +21,26 @@ void flushX11();
 // Removes _NET_WM_WINDOW_OPACITY from a shown window, which makes it opaque as a window that
 // never had the property; Qt itself only ever sets it, to 0xFFFFFFFF for an opaque window.
 void removeWindowOpacity(QWidget* window);
+
+// Calls back, from the event loop, when the window manager publishes a new frame for a
+// top-level window (_NET_FRAME_EXTENTS). Qt reads the frame again after such a change, but its
+// widgets learn of it only at their next move or resize, which may not come. Inert when the
+// program does not run on X11.
+class FrameExtentsWatch : public QObject, public QAbstractNativeEventFilter {
+public:
+    FrameExtentsWatch(QWidget* window, std::function<void()> changed);
+    ~FrameExtentsWatch() override;
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+
+private:
+    bool isFrameExtents(unsigned atom);
+
+    QWidget* m_window;
+    std::function<void()> m_changed;
+    unsigned m_atomRequest = 0;     // the name's interning, asked for without waiting
+    std::optional<unsigned> m_atom; // its answer, fetched when a property of the window changes
+};
 
 // A key grabbed on the root window that activates a window from wherever the focus is.
 // hotKey is coded as the original desktop's window hot key: the virtual key in the low byte

@@ -114,6 +114,11 @@ check "Cancel keeps the editor open" eventually bash -c "! xdotool search --only
 wmctrl -i -r "$window" -b remove,maximized_vert,maximized_horz
 check "un-maximised after a /K start: the first size, 633 x 500 pixels" eventually bash -c "$(declare -f outer_size near); near \$(outer_size $window) 633 500"
 echo "normal size after /K: $(outer_size "$window")"
+# The size asked for at the start is honoured once: a size the user gives the window later stays.
+xdotool windowsize "$window" 700 550
+check "the user's size after the restore is kept" eventually bash -c "$(declare -f outer_size near); near \$(outer_size $window) 702 575"
+sleep 0.5
+check "and stays" bash -c "$(declare -f outer_size near); near \$(outer_size $window) 702 575"
 stop_editor
 
 finish
