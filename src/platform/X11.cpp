@@ -69,6 +69,19 @@ xcb_atom_t atom(xcb_connection_t* connection, const char* name)
     return atomReply(connection, internAtom(connection, name));
 }
 
+// The X event a native event filter is given, when it is of the type asked for (the top bit of
+// the type only says that another client sent the event).
+template <typename Event>
+const Event* eventOfType(const QByteArray& eventType, void* message, uint8_t type)
+{
+    if (eventType != "xcb_generic_event_t")
+        return nullptr;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7F) != type)
+        return nullptr;
+    return reinterpret_cast<const Event*>(event);
+}
+
 // The lock modifiers that must not stop the hot key: Caps Lock and Num Lock.
 constexpr unsigned LockMask = XCB_MOD_MASK_LOCK;
 constexpr unsigned NumLockMask = XCB_MOD_MASK_2;
@@ -133,13 +146,10 @@ bool FrameExtentsWatch::isFrameExtents(unsigned atom)
 
 bool FrameExtentsWatch::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
 {
-    if (eventType != "xcb_generic_event_t")
-        return false;
-    auto* event = static_cast<xcb_generic_event_t*>(message);
-    if ((event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY)
-        return false;
-    auto* property = reinterpret_cast<xcb_property_notify_event_t*>(event);
-    if (property->window != m_window->internalWinId() || !isFrameExtents(property->atom))
+    const auto* property =
+        eventOfType<xcb_property_notify_event_t>(eventType, message, XCB_PROPERTY_NOTIFY);
+    if (!property || property->window != m_window->internalWinId() ||
+        !isFrameExtents(property->atom))
         return false;
     // Qt notes the change after the filters have seen the event: call back once it has.
     QMetaObject::invokeMethod(this, m_changed, Qt::QueuedConnection);
@@ -193,12 +203,9 @@ void GlobalHotKey::grab(bool on)
 
 bool GlobalHotKey::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
 {
-    if (eventType != "xcb_generic_event_t")
+    const auto* key = eventOfType<xcb_key_press_event_t>(eventType, message, XCB_KEY_PRESS);
+    if (!key)
         return false;
-    auto* event = static_cast<xcb_generic_event_t*>(message);
-    if ((event->response_type & 0x7F) != XCB_KEY_PRESS)
-        return false;
-    auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
     const unsigned modifiers =
         key->state & (XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1);
     if (key->detail != m_keycode || modifiers != m_modifiers)
