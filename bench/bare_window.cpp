@@ -27,7 +27,9 @@ int main(int argc, char** argv)
         }
     }
     window.statusBar()->showMessage(QStringLiteral("新文档"));
-    window.resize(606, 413);
+    // The editor's first window without a settings file, 9500 x 7500 twips: the same pixels to
+    // paint and to send to the X server.
+    window.resize(633, 500);
     window.show();
     return QApplication::exec();
 }
