@@ -2,10 +2,7 @@
 
 #include <QApplication>
 #include <QFontDatabase>
-#include <QScreen>
 #include <QStringList>
-
-#include <cmath>
 
 namespace platform {
 
@@ -41,19 +38,6 @@ QStringList familiesFor(const QString& name)
     return {name, SansCjk};
 }
 
-// The Song face carries bitmaps drawn for 11 to 16 pixels, as 宋体 did. At those sizes it is drawn
-// from them rather than antialiased: crisp, as the original desktop drew 宋体, and without the
-// hinting of every outline, which was most of the work of the window's first paint.
-bool songBitmapsFit(double points)
-{
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return false;
-    const double pixels = points * screen->logicalDotsPerInchY() / 72 * screen->devicePixelRatio();
-    const double whole = std::round(pixels);
-    return std::abs(pixels - whole) < 0.01 && whole >= 11 && whole <= 16;
-}
-
 } // namespace
 
 QString substituteFamily(const QString& name)
@@ -71,12 +55,8 @@ void installFontSubstitutions()
 QFont makeFont(const QString& name, double points)
 {
     QFont font;
-    const QStringList families = familiesFor(name);
-    font.setFamilies(families);
+    font.setFamilies(familiesFor(name));
     font.setPointSizeF(points > 0 ? points : 9);
-    // Set either way: a font set on a widget takes what it leaves unset from the widget's parent.
-    const bool bitmaps = families.first() == SongFace && songBitmapsFit(font.pointSizeF());
-    font.setStyleStrategy(bitmaps ? QFont::NoAntialias : QFont::PreferDefault);
     return font;
 }
 

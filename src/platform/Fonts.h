@@ -12,9 +12,8 @@ namespace platform {
 // sets the application's dialog font. Call once after the application object exists.
 void installFontSubstitutions();
 
-// A font of the named face and size in points, for the screen. The Simplified Chinese faces
-// follow the named face, so CJK characters never fall back to Japanese or Traditional glyph
-// shapes. The Song face is drawn from its own bitmaps at the pixel sizes it has them.
+// A font of the named face and size in points. The Simplified Chinese faces follow the named
+// face, so CJK characters never fall back to Japanese or Traditional glyph shapes.
 QFont makeFont(const QString& name, double points);
 
 // A font as makeFont() gives it, with the bold, italic, underline and strikethrough of `styles`.

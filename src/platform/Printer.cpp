@@ -66,9 +66,7 @@ QFont printerFont()
     // Noto Serif CJK SC, the face that follows it, has. UMing goes first because Noto maps
     // common ideographs (行, 文, 长) to the glyphs of look-alike radicals, and a PDF's text layer
     // would then hold the radicals.
-    QFont font = makeFont(QStringLiteral("宋体"), 10.5); // 五号, the body size of Chinese print
-    font.setStyleStrategy(QFont::PreferDefault);         // paper takes the outlines, not bitmaps
-    return font;
+    return makeFont(QStringLiteral("宋体"), 10.5); // 五号, the body size of Chinese print
 }
 
 PageLayout::PageLayout(const QString& text, const QFont& font, const QPaintDevice* device,

@@ -1,7 +1,6 @@
 #include "platform/Colors.h"
 #include "platform/Conversions.h"
 #include "platform/Fonts.h"
-#include "platform/Printer.h"
 #include "platform/TextBox.h"
 #include "support/TestMain.h"
 
@@ -1162,45 +1161,6 @@ private Q_SLOTS:
         QVERIFY(box->fontBold() && box->fontItalic() && box->fontUnderline() &&
                 box->fontStrikethru());
         QCOMPARE(box->document()->defaultFont(), box->font());
-    }
-
-    // The Song face is drawn from its bitmaps at the pixel sizes it has them (12 pixels at 9
-    // points, 16 at 12), and antialiased at every other size and in every other face.
-    void songFaceIsDrawnFromItsBitmapsAtTheirSizes_data()
-    {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<float>("points");
-        QTest::addColumn<bool>("crisp");
-        QTest::newRow("宋体 9") << QStringLiteral("宋体") << 9.0f << true;
-        QTest::newRow("宋体 10.5") << QStringLiteral("宋体") << 10.5f << true;
-        QTest::newRow("Fixedsys 12") << QStringLiteral("Fixedsys") << 12.0f << true;
-        QTest::newRow("宋体 8: 10.7 pixels") << QStringLiteral("宋体") << 8.0f << false;
-        QTest::newRow("宋体 20") << QStringLiteral("宋体") << 20.0f << false;
-        QTest::newRow("another face") << QStringLiteral("Noto Sans CJK SC") << 12.0f << false;
-    }
-
-    void songFaceIsDrawnFromItsBitmapsAtTheirSizes()
-    {
-        QFETCH(QString, name);
-        QFETCH(float, points);
-        QFETCH(bool, crisp);
-        box->setText(QStringLiteral("永和九年 Latin"));
-        box->setFontName(name);
-        box->setFontSize(points);
-        const QImage image = box->viewport()->grab().toImage();
-        const QRgb text = box->palette().color(QPalette::Text).rgb();
-        const QRgb base = box->palette().color(QPalette::Base).rgb();
-        int inked = 0, blended = 0;
-        for (int y = 0; y < image.height(); ++y) {
-            for (int x = 0; x < image.width(); ++x) {
-                const QRgb pixel = image.pixel(x, y) | 0xFF000000u;
-                inked += pixel == text;
-                blended += pixel != text && pixel != base;
-            }
-        }
-        QVERIFY2(inked + blended > 100, "the text is drawn");
-        QCOMPARE(blended == 0, crisp);
-        QVERIFY(!(platform::printerFont().styleStrategy() & QFont::NoAntialias));
     }
 
     void alignment_data()
