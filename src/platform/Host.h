@@ -82,13 +82,14 @@ public:
     virtual QString commandLine() const = 0;
     // The folder of the executable, without a trailing slash unless it is the root.
     virtual QString appFolder() const = 0;
-    // The executable's full path.
+    // The executable's full path, from its bytes (see Paths.h); empty when it cannot be known.
     virtual QString exePath() const = 0;
 
-    // The desktop's per-user data and settings folders ($XDG_DATA_HOME, $XDG_CONFIG_HOME);
-    // empty when there is none, and then nothing is written there.
+    // The desktop's per-user data, settings and state folders ($XDG_DATA_HOME, $XDG_CONFIG_HOME,
+    // $XDG_STATE_HOME); empty when there is none, and then nothing is written there.
     virtual QString dataHome() const = 0;
     virtual QString configHome() const = 0;
+    virtual QString stateHome() const = 0;
     // Opens a file with the desktop's application for its type, without waiting for it.
     virtual void openWithDesktop(const QString& path) = 0;
 

@@ -4,6 +4,7 @@
 #include "platform/Conversions.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
+#include "platform/Paths.h"
 #include "platform/Printer.h"
 
 #include <QApplication>
@@ -11,7 +12,10 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QScreen>
-#include <QStandardPaths>
+
+#include <climits>
+
+#include <unistd.h>
 
 namespace platform {
 
@@ -49,22 +53,55 @@ QString QtHost::commandLine() const
 
 QString QtHost::appFolder() const
 {
-    return QCoreApplication::applicationDirPath();
+    const QString executable = exePath();
+    if (executable.isEmpty())
+        return QCoreApplication::applicationDirPath();
+    const qsizetype slash = executable.lastIndexOf(u'/');
+    return slash > 0 ? executable.left(slash) : QStringLiteral("/");
 }
 
+// The kernel's link to the running executable, read as bytes: Qt's own reading turns a folder
+// name that is not UTF-8 into U+FFFD.
 QString QtHost::exePath() const
 {
-    return QCoreApplication::applicationFilePath();
+    char buffer[PATH_MAX];
+    const ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer);
+    if (length <= 0 || length == ssize_t(sizeof buffer))
+        return {};
+    return pathFromBytes(QByteArrayView(buffer, length));
 }
+
+namespace {
+
+// A per-user folder of the desktop's base directory rules: the variable when it holds an absolute
+// path (a relative one is invalid and ignored), else the given folder under an absolute $HOME,
+// else none.
+QString baseDirectory(const char* variable, QLatin1StringView underHome)
+{
+    const QString value = environmentPath(variable);
+    if (value.startsWith(u'/'))
+        return value;
+    const QString home = environmentPath("HOME");
+    if (!home.startsWith(u'/'))
+        return {};
+    return (home == u"/" ? QString() : home) + u'/' + underHome;
+}
+
+} // namespace
 
 QString QtHost::dataHome() const
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return baseDirectory("XDG_DATA_HOME", QLatin1StringView(".local/share"));
 }
 
 QString QtHost::configHome() const
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return baseDirectory("XDG_CONFIG_HOME", QLatin1StringView(".config"));
+}
+
+QString QtHost::stateHome() const
+{
+    return baseDirectory("XDG_STATE_HOME", QLatin1StringView(".local/state"));
 }
 
 void QtHost::openWithDesktop(const QString& path)

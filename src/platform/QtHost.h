@@ -23,6 +23,7 @@ public:
     QString exePath() const override;
     QString dataHome() const override;
     QString configHome() const override;
+    QString stateHome() const override;
     void openWithDesktop(const QString& path) override;
     QDateTime now() const override;
     QSizeF screenSize() const override;

@@ -35,6 +35,7 @@ public:
     QString exePath() const override { return appFolderPath + QStringLiteral("/quillpad"); }
     QString dataHome() const override { return dataHomePath; }
     QString configHome() const override { return configHomePath; }
+    QString stateHome() const override { return stateHomePath; }
     void openWithDesktop(const QString& path) override { openedWithDesktop.append(path); }
     QDateTime now() const override { return clock; }
     QSizeF screenSize() const override { return screen; }
@@ -62,6 +63,7 @@ public:
     // Empty: no desktop folders, so code under test writes nothing outside the test's folder.
     QString dataHomePath;
     QString configHomePath;
+    QString stateHomePath;
     QStringList openedWithDesktop;
     QDateTime clock{QDate(2009, 5, 14), QTime(6, 8, 9)};
     QSizeF screen{15360, 11520}; // 1024 x 768 pixels

@@ -1,0 +1,149 @@
+#include "platform/Paths.h"
+#include "platform/QtHost.h"
+#include "support/TestMain.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+
+using namespace platform;
+
+class TestPaths : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void bytesSurviveTheRoundTrip_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("plain") << QByteArray("/home/kim/a.txt") << u"/home/kim/a.txt"_qs;
+        QTest::newRow("UTF-8 Chinese") << QByteArray("/tmp/\xe5\xa2\xa8\xe8\x88\x9f")
+                                       << u"/tmp/墨舟"_qs;
+        QTest::newRow("outside the BMP") << QByteArray("/\xf0\x9f\x98\x80") << u"/😀"_qs;
+        QTest::newRow("GBK folder") << QByteArray("/tmp/\xc4\xab\xd6\xdb/a")
+                                    << u"/tmp/\xdcc4\xdcab\xdcd6\xdcdb/a"_qs;
+        QTest::newRow("stray continuation") << QByteArray("a\x80") << u"a\xdc80"_qs;
+        QTest::newRow("overlong slash") << QByteArray("\xc0\xaf") << u"\xdcc0\xdcaf"_qs;
+        QTest::newRow("UTF-8 of a surrogate")
+            << QByteArray("\xed\xb2\x80") << u"\xdced\xdcb2\xdc80"_qs;
+        QTest::newRow("beyond U+10FFFF") << QByteArray("\xf4\x90\x80\x80")
+                                         << u"\xdcf4\xdc90\xdc80\xdc80"_qs;
+        QTest::newRow("cut short at the end") << QByteArray("x\xe5\xa2") << u"x\xdce5\xdca2"_qs;
+        QTest::newRow("valid after invalid") << QByteArray("\xff\xe5\xa2\xa8")
+                                             << u"\xdcff墨"_qs;
+    }
+    void bytesSurviveTheRoundTrip()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        QCOMPARE(pathFromBytes(bytes), text);
+        QCOMPARE(pathToBytes(pathFromBytes(bytes)), bytes);
+    }
+
+    void everyByteSurvives()
+    {
+        QByteArray bytes;
+        for (int byte = 1; byte < 256; ++byte)
+            bytes += char(byte);
+        QCOMPARE(pathToBytes(pathFromBytes(bytes)), bytes);
+        QCOMPARE(pathToBytes(pathFromBytes(bytes + bytes.sliced(0x80))), bytes + bytes.sliced(0x80));
+    }
+
+    void readablePaths_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("readable");
+        QTest::newRow("UTF-8 as it is") << QByteArray("/tmp/\xe5\xa2\xa8/a") << u"/tmp/墨/a"_qs;
+        QTest::newRow("GBK folder") << QByteArray("/tmp/\xc4\xab\xd6\xdb/\xe5\xa2\xa8.txt")
+                                    << u"/tmp/墨舟/墨.txt"_qs;
+        QTest::newRow("GBK file name") << QByteArray("/tmp/\xd6\xdb.txt") << u"/tmp/舟.txt"_qs;
+        QTest::newRow("neither") << QByteArray("/tmp/a\xff") << u"/tmp/a\xfffd"_qs;
+    }
+    void readablePaths()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, readable);
+        QCOMPARE(readablePath(pathFromBytes(bytes)), readable);
+    }
+
+    void privateFoldersAreCreated()
+    {
+        const QTemporaryDir dir;
+        const QString folder = dir.path() + u"/\xdcc4\xdcab/b/c"_qs;
+        QVERIFY(makePrivateFolders(folder));
+        for (const QString& made : {dir.path() + u"/\xdcc4\xdcab"_qs, folder}) {
+            struct stat info {};
+            QCOMPARE(::stat(pathToBytes(made).constData(), &info), 0);
+            QCOMPARE(info.st_mode & 0777, 0700u);
+        }
+        QVERIFY(makePrivateFolders(folder)); // already there
+        QVERIFY(!makePrivateFolders(u"/proc/no/such"_qs));
+    }
+
+    // The desktop's folder rules: a relative variable is invalid and ignored, an unset or
+    // relative HOME gives no folder at all.
+    void userFolders_data()
+    {
+        QTest::addColumn<QByteArray>("home");
+        QTest::addColumn<QByteArray>("xdg");
+        QTest::addColumn<QString>("data");
+        QTest::addColumn<QString>("config");
+        QTest::addColumn<QString>("state");
+        QTest::newRow("absolute variables") << QByteArray("/home/kim") << QByteArray("/x")
+                                            << "/x" << "/x" << "/x";
+        QTest::newRow("unset variables") << QByteArray("/home/kim") << QByteArray()
+                                         << "/home/kim/.local/share" << "/home/kim/.config"
+                                         << "/home/kim/.local/state";
+        QTest::newRow("relative variables") << QByteArray("/home/kim") << QByteArray("reldata")
+                                            << "/home/kim/.local/share" << "/home/kim/.config"
+                                            << "/home/kim/.local/state";
+        QTest::newRow("tilde is not expanded") << QByteArray("/h") << QByteArray("~/.local/share")
+                                               << "/h/.local/share" << "/h/.config"
+                                               << "/h/.local/state";
+        QTest::newRow("GBK home") << QByteArray("/home/\xc4\xab") << QByteArray()
+                                  << u"/home/\xdcc4\xdcab/.local/share"_qs
+                                  << u"/home/\xdcc4\xdcab/.config"_qs
+                                  << u"/home/\xdcc4\xdcab/.local/state"_qs;
+        QTest::newRow("no home") << QByteArray() << QByteArray() << "" << "" << "";
+        QTest::newRow("relative home") << QByteArray("home") << QByteArray("rel") << "" << ""
+                                       << "";
+    }
+    void userFolders()
+    {
+        QFETCH(QByteArray, home);
+        QFETCH(QByteArray, xdg);
+        QFETCH(QString, data);
+        QFETCH(QString, config);
+        QFETCH(QString, state);
+        const QByteArray savedHome = qgetenv("HOME");
+        const auto set = [](const char* name, const QByteArray& value) {
+            if (value.isNull())
+                qunsetenv(name);
+            else
+                qputenv(name, value);
+        };
+        set("HOME", home);
+        for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME"})
+            set(name, xdg);
+        const QtHost host({});
+        QCOMPARE(host.dataHome(), data);
+        QCOMPARE(host.configHome(), config);
+        QCOMPARE(host.stateHome(), state);
+        // Every user folder of the test program goes back into its temporary home.
+        for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME"})
+            qputenv(name, savedHome);
+    }
+
+    void executableFromItsBytes()
+    {
+        const QtHost host({});
+        QCOMPARE(host.exePath(), QCoreApplication::applicationFilePath());
+        QCOMPARE(host.appFolder(), QCoreApplication::applicationDirPath());
+    }
+};
+
+QUILLPAD_TEST_MAIN(TestPaths)
+#include "tst_paths.moc"
