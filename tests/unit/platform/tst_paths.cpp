@@ -23,8 +23,9 @@ private Q_SLOTS:
         QTest::newRow("UTF-8 Chinese") << QByteArray("/tmp/\xe5\xa2\xa8\xe8\x88\x9f")
                                        << u"/tmp/墨舟"_qs;
         QTest::newRow("outside the BMP") << QByteArray("/\xf0\x9f\x98\x80") << u"/😀"_qs;
-        QTest::newRow("GBK folder") << QByteArray("/tmp/\xc4\xab\xd6\xdb/a")
-                                    << u"/tmp/\xdcc4\xdcab\xdcd6\xdcdb/a"_qs;
+        // 中文 in GBK; some GBK pairs happen to be valid UTF-8 (墨 is U+012B), these are not.
+        QTest::newRow("GBK folder") << QByteArray("/tmp/\xd6\xd0\xce\xc4/a")
+                                    << u"/tmp/\xdcd6\xdcd0\xdcce\xdcc4/a"_qs;
         QTest::newRow("stray continuation") << QByteArray("a\x80") << u"a\xdc80"_qs;
         QTest::newRow("overlong slash") << QByteArray("\xc0\xaf") << u"\xdcc0\xdcaf"_qs;
         QTest::newRow("UTF-8 of a surrogate")
@@ -57,10 +58,10 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("readable");
         QTest::newRow("UTF-8 as it is") << QByteArray("/tmp/\xe5\xa2\xa8/a") << u"/tmp/墨/a"_qs;
-        QTest::newRow("GBK folder") << QByteArray("/tmp/\xc4\xab\xd6\xdb/\xe5\xa2\xa8.txt")
-                                    << u"/tmp/墨舟/墨.txt"_qs;
+        QTest::newRow("GBK folder") << QByteArray("/tmp/\xd6\xd0\xce\xc4/\xe5\xa2\xa8.txt")
+                                    << u"/tmp/中文/墨.txt"_qs;
         QTest::newRow("GBK file name") << QByteArray("/tmp/\xd6\xdb.txt") << u"/tmp/舟.txt"_qs;
-        QTest::newRow("neither") << QByteArray("/tmp/a\xff") << u"/tmp/a\xfffd"_qs;
+        QTest::newRow("neither") << QByteArray("/tmp/a\x81") << u"/tmp/a\xfffd"_qs;
     }
     void readablePaths()
     {
@@ -72,9 +73,9 @@ private Q_SLOTS:
     void privateFoldersAreCreated()
     {
         const QTemporaryDir dir;
-        const QString folder = dir.path() + u"/\xdcc4\xdcab/b/c"_qs;
+        const QString folder = dir.path() + u"/\xdcd6\xdcd0/b/c"_qs;
         QVERIFY(makePrivateFolders(folder));
-        for (const QString& made : {dir.path() + u"/\xdcc4\xdcab"_qs, folder}) {
+        for (const QString& made : {dir.path() + u"/\xdcd6\xdcd0"_qs, folder}) {
             struct stat info {};
             QCOMPARE(::stat(pathToBytes(made).constData(), &info), 0);
             QCOMPARE(info.st_mode & 0777, 0700u);
@@ -103,10 +104,10 @@ private Q_SLOTS:
         QTest::newRow("tilde is not expanded") << QByteArray("/h") << QByteArray("~/.local/share")
                                                << "/h/.local/share" << "/h/.config"
                                                << "/h/.local/state";
-        QTest::newRow("GBK home") << QByteArray("/home/\xc4\xab") << QByteArray()
-                                  << u"/home/\xdcc4\xdcab/.local/share"_qs
-                                  << u"/home/\xdcc4\xdcab/.config"_qs
-                                  << u"/home/\xdcc4\xdcab/.local/state"_qs;
+        QTest::newRow("GBK home") << QByteArray("/home/\xd6\xd0") << QByteArray()
+                                  << u"/home/\xdcd6\xdcd0/.local/share"_qs
+                                  << u"/home/\xdcd6\xdcd0/.config"_qs
+                                  << u"/home/\xdcd6\xdcd0/.local/state"_qs;
         QTest::newRow("no home") << QByteArray() << QByteArray() << "" << "" << "";
         QTest::newRow("relative home") << QByteArray("home") << QByteArray("rel") << "" << ""
                                        << "";
