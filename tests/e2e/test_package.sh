@@ -11,6 +11,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 metainfo="$root/resources/desktop/org.example.quillpad.metainfo.xml"
 
 skip() {
+    finish # the checks made before the skip still count
     echo "SKIP: $*"
     exit 77
 }
