@@ -31,3 +31,6 @@ RUN_PACKAGES=(xdg-utils xchm)
 # make a printer of a PDF file) and pdftotext to read the pages back.
 BUILD_PACKAGES+=(libcups2-dev)
 TEST_PACKAGES+=(cups poppler-utils)
+# The Debian package: building it (debian/control's build dependencies are BUILD_PACKAGES),
+# lintian and AppStream's checks, the manual pages' warnings, and a Chinese locale for man.
+TEST_PACKAGES+=(dpkg-dev debhelper lintian appstream man-db locales)

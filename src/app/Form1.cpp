@@ -299,7 +299,7 @@ void Form1::InitForm()
     StatusBar1->setBarFont(platform::makeFont(QStringLiteral("宋体"), 9));
     platform::StatusPanel& version = StatusBar1->panel(1);
     version.setWidth(2000);
-    version.setText(QStringLiteral("墨舟v1.0"));
+    version.setText(QStringLiteral("墨舟v" QUILLPAD_VERSION));
     platform::StatusPanel& capsLock = StatusBar1->addPanel();
     capsLock.setText(QString());
     capsLock.setWidth(1000);
