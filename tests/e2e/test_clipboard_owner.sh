@@ -7,10 +7,11 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 start_display
 
 now_ms() { date +%s%3N; }
-# Offers the text on the clipboard from a program of its own; sets OWNER_PID.
+# Offers the text on the clipboard from a program of its own; sets OWNER_PID. The program is not
+# this script's child: bash may hang waiting for other children while a child of its is stopped.
 own_clipboard() {
-    printf '%s' "$1" | xclip -quiet -selection clipboard -i >/dev/null 2>&1 &
-    OWNER_PID=$!
+    (printf '%s' "$1" | xclip -quiet -selection clipboard -i >/dev/null 2>&1 & echo $! >"$WORK/owner")
+    OWNER_PID=$(cat "$WORK/owner")
     PIDS+=("$OWNER_PID")
     eventually bash -c "[ \"\$(xclip -o -selection clipboard 2>/dev/null)\" = '$1' ]"
 }
