@@ -8,6 +8,7 @@
 #include "platform/AnsiCodec.h"
 #include "platform/Form.h"
 #include "platform/Host.h"
+#include "platform/Paths.h"
 #include "platform/TextBox.h"
 
 namespace document {
@@ -39,7 +40,8 @@ bool WriteDocument(const QString& path)
     const int error = window().form->whileBusy([&] { return writeWholeFile(path, bytes); });
     if (error == 0)
         return true;
-    platform::msgBox(QStringLiteral("保存文件 ") + storedFileName(path) + QStringLiteral(" 时出错"),
+    platform::msgBox(QStringLiteral("保存文件 ") + platform::readablePath(storedFileName(path)) +
+                         QStringLiteral(" 时出错"),
                      platform::MbIconExclamation, QStringLiteral("提示"));
     SaveAborted = true;
     return false;

@@ -4,6 +4,7 @@
 #include "platform/Colors.h"
 #include "platform/Conversions.h"
 #include "platform/Fonts.h"
+#include "platform/Paths.h"
 #include "platform/TextBoxLayout.h"
 
 #include <QAction>
@@ -143,7 +144,7 @@ QStringList droppedPaths(const QMimeData* data)
 {
     QStringList paths;
     for (const QUrl& url : data->urls())
-        paths << (url.isLocalFile() ? url.toLocalFile() : QString());
+        paths << localPathOfUrl(url);
     return paths;
 }
 
