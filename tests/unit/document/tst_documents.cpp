@@ -426,6 +426,41 @@ private Q_SLOTS:
         QVERIFY(!DocModified);
     }
 
+    // A document beyond what opening takes is saved all the same, and the user is told, once for
+    // the file, that the editor will not open it again; the size that counts is in bytes.
+    void savingBeyondTheOpeningLimit_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("65,535 bytes") << QString(65535, u'a') << false;
+        QTest::newRow("65,536 bytes") << QString(65536, u'a') << true;
+        QTest::newRow("32,768 Chinese characters") << QString(32768, u'中') << true;
+        QTest::newRow("one byte short of it") << QString(32767, u'中') + u'a' << false;
+    }
+    void savingBeyondTheOpeningLimit()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, told);
+        form->Text1->setText(text);
+        CurrentFile = pathOf(QStringLiteral("big.txt"));
+        QVERIFY(SaveDocument());
+        QCOMPARE(readBytes(CurrentFile), platform::textToAnsi(text));
+        QCOMPARE(scriptedHost().messages.size(), told ? 1 : 0);
+        if (!told)
+            return;
+        const auto& message = scriptedHost().messages.first();
+        QVERIFY(message.text.contains(u"big.txt"));
+        QVERIFY(message.text.contains(u"64K"));
+        QCOMPARE(message.style, platform::MbIconExclamation);
+
+        form->Text1->setSelStart(0);
+        form->Text1->setSelText(QStringLiteral("b"));
+        QVERIFY(SaveDocument());
+        QCOMPARE(scriptedHost().messages.size(), 1); // not again for the same file
+        QVERIFY(!LoadDocument(CurrentFile));
+        QCOMPARE(scriptedHost().messages.last().text, QStringLiteral("文件大小已超过64K"));
+    }
+
     void attributesAreKept_data()
     {
         QTest::addColumn<QString>("name");
