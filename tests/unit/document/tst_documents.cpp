@@ -762,6 +762,45 @@ private Q_SLOTS:
         QCOMPARE(form->Text1->text(), QStringLiteral("新的\r\n"));
     }
 
+    // A file whose last save was interrupted while it was written in place: the complete earlier
+    // version lies beside it. Opening it says so and where; Yes takes that version into the
+    // document, to be saved over the torn file. The next good save removes the copy.
+    void openingAfterAnInterruptedSave_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Yes: the earlier version") << int(platform::IdYes) << u"完整的旧内容"_qs;
+        QTest::newRow("No: the file as it is") << int(platform::IdNo) << u"新的开头旧内容"_qs;
+    }
+    void openingAfterAnInterruptedSave()
+    {
+        QFETCH(int, answer);
+        QFETCH(QString, text);
+        const QString file =
+            writeFile(QStringLiteral("torn.txt"), platform::textToAnsi(u"新的开头旧内容"));
+        const QString copy = writeFile(QStringLiteral(".torn.txt.old-Ab12Cd"),
+                                       platform::textToAnsi(u"完整的旧内容"));
+        const timespec earlier[2] = {{978307200, 0}, {978307200, 0}};
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(copy).constData(), earlier, 0), 0);
+        scriptedHost().messageAnswers.enqueue(answer);
+
+        QVERIFY(LoadDocument(file));
+        QCOMPARE(scriptedHost().messages.size(), 1);
+        const auto& message = scriptedHost().messages.first();
+        QVERIFY(message.text.contains(u"torn.txt"));
+        QVERIFY(message.text.contains(copy));
+        QCOMPARE(message.style, platform::MbYesNo | platform::MbIconExclamation);
+        QCOMPARE(form->Text1->text(), text);
+        QCOMPARE(DocModified, answer == platform::IdYes);
+        QCOMPARE(CurrentFile, file);
+
+        QVERIFY(SaveDocument());
+        QCOMPARE(readBytes(file), platform::textToAnsi(text));
+        QVERIFY(!QFile::exists(copy));
+        QVERIFY(LoadDocument(file));
+        QCOMPARE(scriptedHost().messages.size(), 1); // nothing more to say
+    }
+
     void aVanishedRecentFileStaysListed()
     {
         const QString gone = writeFile(QStringLiteral("gone.txt"), "x");
