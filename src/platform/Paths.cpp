@@ -55,8 +55,7 @@ Sequence utf8SequenceAt(QByteArrayView bytes, qsizetype i)
             return {};
         codePoint = (codePoint << 6) | (next & 0x3F);
     }
-    if (codePoint < smallest || codePoint > 0x10FFFF ||
-        (codePoint >= 0xD800 && codePoint <= 0xDFFF))
+    if (codePoint < smallest || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
         return {};
     return {codePoint, length};
 }

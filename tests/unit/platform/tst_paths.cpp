@@ -22,19 +22,20 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("text");
         QTest::newRow("plain") << QByteArray("/home/kim/a.txt") << u"/home/kim/a.txt"_qs;
-        QTest::newRow("UTF-8 Chinese")
-            << QByteArray("/tmp/\xe5\xa2\xa8\xe8\x88\x9f") << u"/tmp/墨舟"_qs;
+        QTest::newRow("UTF-8 Chinese") << QByteArray("/tmp/\xe5\xa2\xa8\xe8\x88\x9f")
+                                       << u"/tmp/墨舟"_qs;
         QTest::newRow("outside the BMP") << QByteArray("/\xf0\x9f\x98\x80") << u"/😀"_qs;
-        QTest::newRow("GBK folder")
-            << QByteArray("/tmp/\xd6\xd0\xd6\xdb/a") << u"/tmp/\xdcd6\xdcd0\xdcd6\xdcdb/a"_qs;
+        QTest::newRow("GBK folder") << QByteArray("/tmp/\xd6\xd0\xd6\xdb/a")
+                                    << u"/tmp/\xdcd6\xdcd0\xdcd6\xdcdb/a"_qs;
         QTest::newRow("stray continuation") << QByteArray("a\x80") << u"a\xdc80"_qs;
         QTest::newRow("overlong slash") << QByteArray("\xc0\xaf") << u"\xdcc0\xdcaf"_qs;
         QTest::newRow("UTF-8 of a surrogate")
             << QByteArray("\xed\xb2\x80") << u"\xdced\xdcb2\xdc80"_qs;
-        QTest::newRow("beyond U+10FFFF")
-            << QByteArray("\xf4\x90\x80\x80") << u"\xdcf4\xdc90\xdc80\xdc80"_qs;
+        QTest::newRow("beyond U+10FFFF") << QByteArray("\xf4\x90\x80\x80")
+                                         << u"\xdcf4\xdc90\xdc80\xdc80"_qs;
         QTest::newRow("cut short at the end") << QByteArray("x\xe5\xa2") << u"x\xdce5\xdca2"_qs;
-        QTest::newRow("valid after invalid") << QByteArray("\xff\xe5\xa2\xa8") << u"\xdcff墨"_qs;
+        QTest::newRow("valid after invalid") << QByteArray("\xff\xe5\xa2\xa8")
+                                             << u"\xdcff墨"_qs;
     }
     void bytesSurviveTheRoundTrip()
     {
@@ -50,8 +51,7 @@ private Q_SLOTS:
         for (int byte = 1; byte < 256; ++byte)
             bytes += char(byte);
         QCOMPARE(pathToBytes(pathFromBytes(bytes)), bytes);
-        QCOMPARE(pathToBytes(pathFromBytes(bytes + bytes.sliced(0x80))),
-                 bytes + bytes.sliced(0x80));
+        QCOMPARE(pathToBytes(pathFromBytes(bytes + bytes.sliced(0x80))), bytes + bytes.sliced(0x80));
     }
 
     void readablePaths_data()
@@ -59,8 +59,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("readable");
         QTest::newRow("UTF-8 as it is") << QByteArray("/tmp/\xe5\xa2\xa8/a") << u"/tmp/墨/a"_qs;
-        QTest::newRow("GBK folder")
-            << QByteArray("/tmp/\xd6\xd0\xd6\xdb/\xe5\xa2\xa8.txt") << u"/tmp/中舟/墨.txt"_qs;
+        QTest::newRow("GBK folder") << QByteArray("/tmp/\xd6\xd0\xd6\xdb/\xe5\xa2\xa8.txt")
+                                    << u"/tmp/中舟/墨.txt"_qs;
         QTest::newRow("GBK file name") << QByteArray("/tmp/\xd6\xdb.txt") << u"/tmp/舟.txt"_qs;
         QTest::newRow("neither") << QByteArray("/tmp/a\xff") << u"/tmp/a\xfffd"_qs;
     }
@@ -142,30 +142,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("data");
         QTest::addColumn<QString>("config");
         QTest::addColumn<QString>("state");
-        QTest::newRow("absolute variables") << QByteArray("/home/kim") << QByteArray("/x") << "/x"
-                                            << "/x"
-                                            << "/x";
-        QTest::newRow("unset variables")
-            << QByteArray("/home/kim") << QByteArray() << "/home/kim/.local/share"
-            << "/home/kim/.config"
-            << "/home/kim/.local/state";
-        QTest::newRow("relative variables")
-            << QByteArray("/home/kim") << QByteArray("reldata") << "/home/kim/.local/share"
-            << "/home/kim/.config"
-            << "/home/kim/.local/state";
-        QTest::newRow("tilde is not expanded")
-            << QByteArray("/h") << QByteArray("~/.local/share") << "/h/.local/share"
-            << "/h/.config"
-            << "/h/.local/state";
+        QTest::newRow("absolute variables") << QByteArray("/home/kim") << QByteArray("/x")
+                                            << "/x" << "/x" << "/x";
+        QTest::newRow("unset variables") << QByteArray("/home/kim") << QByteArray()
+                                         << "/home/kim/.local/share" << "/home/kim/.config"
+                                         << "/home/kim/.local/state";
+        QTest::newRow("relative variables") << QByteArray("/home/kim") << QByteArray("reldata")
+                                            << "/home/kim/.local/share" << "/home/kim/.config"
+                                            << "/home/kim/.local/state";
+        QTest::newRow("tilde is not expanded") << QByteArray("/h") << QByteArray("~/.local/share")
+                                               << "/h/.local/share" << "/h/.config"
+                                               << "/h/.local/state";
         QTest::newRow("GBK home") << QByteArray("/home/\xd6\xd0") << QByteArray()
                                   << u"/home/\xdcd6\xdcd0/.local/share"_qs
                                   << u"/home/\xdcd6\xdcd0/.config"_qs
                                   << u"/home/\xdcd6\xdcd0/.local/state"_qs;
-        QTest::newRow("no home") << QByteArray() << QByteArray() << ""
-                                 << ""
-                                 << "";
-        QTest::newRow("relative home") << QByteArray("home") << QByteArray("rel") << ""
-                                       << ""
+        QTest::newRow("no home") << QByteArray() << QByteArray() << "" << "" << "";
+        QTest::newRow("relative home") << QByteArray("home") << QByteArray("rel") << "" << ""
                                        << "";
     }
     void userFolders()
