@@ -1,10 +1,10 @@
 #include "app/Form1.h"
 #include "app/Layout.h"
 #include "platform/Fonts.h"
+#include "platform/Paths.h"
 #include "platform/QtHost.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -62,12 +62,13 @@ void installChineseTranslations(QTranslator& translator)
         QCoreApplication::installTranslator(&translator);
 }
 
-// The arguments after the program's name, decoded as the system encodes file names.
+// The arguments after the program's name, as paths from their bytes: a path that is not UTF-8
+// still names its file.
 QStringList commandLineArguments(int argc, char** argv)
 {
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
-        arguments << QFile::decodeName(argv[i]);
+        arguments << platform::pathFromBytes(argv[i]);
     return arguments;
 }
 

@@ -1,10 +1,9 @@
 #include "app/ClipboardWatch.h"
 
 #include "app/Form1.h"
-#include "platform/TextBox.h"
+#include "platform/ClipboardMonitor.h"
 #include "platform/Toolbar.h"
 
-#include <QClipboard>
 #include <QGuiApplication>
 #include <QPointer>
 
@@ -15,40 +14,23 @@ namespace {
 constexpr int PasteButton = 8;
 
 // The running watch: it lives as a child of the main window, so that it ends with the window
-// at the latest, and with it what it knew of the clipboard.
+// at the latest.
 class Watch : public QObject {
 public:
     explicit Watch(Form1& form) : QObject(&form), m_form(form)
     {
-        learnClipboard();
-        connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
-                &Watch::clipboardMayHaveChanged);
+        platform::ClipboardMonitor& monitor = platform::ClipboardMonitor::instance();
+        connect(&monitor, &platform::ClipboardMonitor::changed, this,
+                [this] { UpdatePasteButton(m_form); });
         // Some desktops tell only the focused program of a change: look again on activation.
         connect(qApp, &QGuiApplication::applicationStateChanged, this,
-                [this](Qt::ApplicationState state) {
+                [&monitor](Qt::ApplicationState state) {
                     if (state == Qt::ApplicationActive)
-                        clipboardMayHaveChanged();
+                        monitor.refresh();
                 });
     }
 
-    // What the clipboard held at the last notification.
-    bool offersText = false;
-    bool hasText = false;
-
 private:
-    void learnClipboard()
-    {
-        const platform::ClipboardOffer offer = platform::clipboardOffer();
-        offersText = offer.offersText;
-        hasText = !offer.text.isEmpty();
-    }
-
-    void clipboardMayHaveChanged()
-    {
-        learnClipboard();
-        UpdatePasteButton(m_form);
-    }
-
     Form1& m_form;
 };
 
@@ -64,8 +46,8 @@ void HookTextBox(Form1& form)
 
 void UpdatePasteButton(Form1& form)
 {
-    const bool hasText = watch ? watch->hasText : !platform::clipboardOffer().text.isEmpty();
-    form.Toolbar1->button(PasteButton).setEnabled(hasText);
+    form.Toolbar1->button(PasteButton)
+        .setEnabled(platform::ClipboardMonitor::instance().offer().hasText);
 }
 
 void UnhookTextBox()
@@ -75,7 +57,7 @@ void UnhookTextBox()
 
 bool clipboardOffersText()
 {
-    return watch ? watch->offersText : platform::clipboardOffersText();
+    return platform::ClipboardMonitor::instance().offer().offersText;
 }
 
 } // namespace app

@@ -7,10 +7,9 @@ class Form1;
 // The paste button follows the system clipboard: every change of its content, by this
 // program or by another, enables the button exactly when the clipboard holds non-empty text.
 //
-// While the watch runs it remembers what it last learnt of the clipboard, refreshed by each
-// change notification and when the program is activated, so that the command state answers
-// from memory: on X11 every question to the clipboard is a round trip to the server, and the
-// command state asks on every key.
+// The command state answers from what the clipboard monitor last learnt, refreshed by each
+// change and when the program is activated: asking the clipboard is a question to the program
+// that owns it, which may answer late or never, and the command state asks on every key.
 
 // Starts watching the clipboard for the main window.
 void HookTextBox(Form1& form);

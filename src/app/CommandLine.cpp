@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "document/DocumentState.h"
+#include "platform/Paths.h"
 
 #include <QDir>
 
@@ -70,7 +71,7 @@ QString absoluteCommandLinePath(const QString& path)
         return path;
     QStringList parts = path.split(u'/');
     parts.removeIf([](const QString& part) { return part == u"."; });
-    QString folder = QDir::currentPath();
+    QString folder = platform::currentFolder();
     if (!folder.endsWith(u'/'))
         folder += u'/';
     return folder + parts.join(u'/');

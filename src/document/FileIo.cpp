@@ -1,5 +1,7 @@
 #include "document/FileIo.h"
 
+#include "platform/Paths.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -7,10 +9,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
+#include <vector>
 
 namespace document {
 
@@ -199,20 +205,37 @@ private:
     int fd_ = -1;
 };
 
-// ".name.XXXXXX" for a new content, ".name.old-XXXXXX" for a copy of the old one. A name near the
-// length limit is cut (between characters) so that the temporary name still fits.
-QByteArray temporaryName(const QByteArray& name, const QByteArray& tag)
+constexpr char suffixLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr int suffixLength = 6;
+const QByteArray oldBytesTag = "old-";
+
+// ".name." + tag: what a temporary name starts with. A name near the length limit is cut
+// (between characters) so that the temporary name still fits.
+QByteArray temporaryPrefix(const QByteArray& name, const QByteArray& tag)
 {
-    static constexpr char letters[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    constexpr int suffixLength = 6;
     qsizetype keep = std::min<qsizetype>(name.size(), NAME_MAX - suffixLength - tag.size() - 2);
     while (keep > 0 && keep < name.size() && (uchar(name[keep]) & 0xC0) == 0x80)
         --keep;
-    QByteArray result = '.' + name.left(keep) + '.' + tag;
+    return '.' + name.left(keep) + '.' + tag;
+}
+
+// ".name.XXXXXX" for a new content, ".name.old-XXXXXX" for a copy of the old one.
+QByteArray temporaryName(const QByteArray& name, const QByteArray& tag)
+{
+    QByteArray result = temporaryPrefix(name, tag);
     for (int i = 0; i < suffixLength; ++i)
-        result += letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
+        result += suffixLetters[QRandomGenerator::global()->bounded(int(sizeof suffixLetters - 1))];
     return result;
+}
+
+// Whether `entry` is a name temporaryName gives for the file `name` with the tag.
+bool isTemporaryNameOf(const QByteArray& entry, const QByteArray& name, const QByteArray& tag)
+{
+    const QByteArray prefix = temporaryPrefix(name, tag);
+    return entry.size() == prefix.size() + suffixLength && entry.startsWith(prefix) &&
+           std::all_of(entry.begin() + prefix.size(), entry.end(), [](char letter) {
+               return std::strchr(suffixLetters, letter) != nullptr && letter != '\0';
+           });
 }
 
 // A file under a temporary name, removed again unless it was renamed into place or kept. It holds
@@ -261,6 +284,15 @@ public:
         if (::renameat(folder_, name_.constData(), folder_, target.constData()) != 0)
             return errno;
         name_.clear();
+        return 0;
+    }
+
+    // Gives the file another name in its folder; it stays temporary.
+    int renameTo(const QByteArray& name)
+    {
+        if (::renameat(folder_, name_.constData(), folder_, name.constData()) != 0)
+            return errno;
+        name_ = name;
         return 0;
     }
 
@@ -404,7 +436,7 @@ QByteArray stateFolder()
 int copyInto(const Folder& folder, const QByteArray& name, int source, off_t size,
              TemporaryFile& copy)
 {
-    if (const int error = copy.create(folder, name, "old-", O_RDWR, S_IRUSR | S_IWUSR))
+    if (const int error = copy.create(folder, name, {}, O_RDWR, S_IRUSR | S_IWUSR))
         return error;
     // The copy gets its full size first, so that the holes of a sparse file stay holes.
     if (retryOnInterrupt([&] { return ::ftruncate(copy.fd(), size); }) != 0)
@@ -412,6 +444,10 @@ int copyInto(const Folder& folder, const QByteArray& name, int source, off_t siz
     if (const int error = copyData(source, copy.fd(), 0, size))
         return error;
     if (const int error = syncFile(copy.fd()))
+        return error;
+    // Only a complete copy gets the name of one: an interrupted save that left a ".old-" copy
+    // left the whole old content in it.
+    if (const int error = copy.renameTo(temporaryName(name, oldBytesTag)))
         return error;
     return folder.sync();
 }
@@ -489,12 +525,93 @@ int overwriteInPlace(const Folder& folder, const QByteArray& target, const QByte
     return error;
 }
 
+// When this process started. A leftover made since may belong to a save that another editor is
+// making right now, and is left alone.
+const timespec processStart = [] {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return now;
+}();
+
+bool isEarlier(const timespec& a, const timespec& b)
+{
+    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+struct Leftover {
+    QByteArray name;
+    bool oldBytes = false; // a copy of the old content, not a new one
+    timespec modified{};
+};
+
+// What saves of the file `name` that were interrupted (killed, a power cut) left in the folder:
+// this user's regular files under the temporary names of that file. Another user's file, a link
+// or a folder under such a name is not ours.
+std::vector<Leftover> leftoversOf(const Folder& folder, const QByteArray& name)
+{
+    std::vector<Leftover> found;
+    const int fd = retryOnInterrupt(
+        [&] { return ::openat(folder.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+    DIR* listing = fd >= 0 ? ::fdopendir(fd) : nullptr;
+    if (!listing) {
+        if (fd >= 0)
+            ::close(fd);
+        return found;
+    }
+    while (const dirent* entry = ::readdir(listing)) {
+        const QByteArray entryName(entry->d_name);
+        const bool oldBytes = isTemporaryNameOf(entryName, name, oldBytesTag);
+        if (!oldBytes && !isTemporaryNameOf(entryName, name, {}))
+            continue;
+        struct stat info {};
+        if (::fstatat(folder.fd(), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(info.st_mode) && info.st_uid == ::geteuid())
+            found.push_back({entryName, oldBytes, info.st_mtim});
+    }
+    ::closedir(listing);
+    return found;
+}
+
+// After a good save the file holds its new bytes whole: what earlier interrupted saves left
+// beside it is no longer needed.
+void removeLeftovers(const Folder& folder, const QByteArray& name)
+{
+    for (const Leftover& leftover : leftoversOf(folder, name)) {
+        if (isEarlier(leftover.modified, processStart))
+            ::unlinkat(folder.fd(), leftover.name.constData(), 0);
+    }
+}
+
+// Writes the bytes to the file `target`, links resolved, in its open folder.
+int writeResolved(const Folder& folder, const QByteArray& target, const QByteArray& bytes)
+{
+    const QByteArray name = nameOf(target);
+    struct stat old {};
+    if (::stat(target.constData(), &old) != 0) {
+        if (errno != ENOENT)
+            return errno;
+        // a new file is never declined
+        return *replaceViaTemporary(folder, name, bytes, nullptr);
+    }
+    if (const int error = nonRegularError(old))
+        return error;
+    // A rename puts a new inode under this one name, and the file's other hard links would keep
+    // the old bytes, so a hard-linked file is written in place. So is one whose owner the new
+    // inode could not be given, or whose folder will not take the temporary file: the temporary
+    // way declines those.
+    if (old.st_nlink == 1) {
+        if (const std::optional<int> result = replaceViaTemporary(folder, name, bytes, &old))
+            return *result;
+    }
+    return overwriteInPlace(folder, target, bytes, old);
+}
+
 } // namespace
 
 ReadResult readWholeFile(const QString& path, qint64 limit)
 {
     const auto failed = [](int error) { return ReadResult{ReadStatus::Failed, {}, error}; };
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = platform::pathToBytes(path);
     struct stat info {};
     if (::stat(name.constData(), &info) != 0)
         return failed(errno);
@@ -520,31 +637,31 @@ int writeWholeFile(const QString& path, const QByteArray& bytes)
 {
     if (path.isEmpty())
         return ENOENT;
-    QByteArray target = QFile::encodeName(path);
+    QByteArray target = platform::pathToBytes(path);
     if (const int error = resolveLinks(target))
         return error;
     Folder folder;
     if (const int error = folder.open(folderOf(target)))
         return error;
-    const QByteArray name = nameOf(target);
-    struct stat old {};
-    if (::stat(target.constData(), &old) != 0) {
-        if (errno != ENOENT)
-            return errno;
-        // a new file is never declined
-        return *replaceViaTemporary(folder, name, bytes, nullptr);
+    const int error = writeResolved(folder, target, bytes);
+    if (error == 0)
+        removeLeftovers(folder, nameOf(target));
+    return error;
+}
+
+QString interruptedSaveCopy(const QString& path)
+{
+    QByteArray target = platform::pathToBytes(path);
+    Folder folder;
+    if (resolveLinks(target) != 0 || folder.open(folderOf(target)) != 0)
+        return {};
+    const Leftover* newest = nullptr;
+    const std::vector<Leftover> leftovers = leftoversOf(folder, nameOf(target));
+    for (const Leftover& leftover : leftovers) {
+        if (leftover.oldBytes && (!newest || isEarlier(newest->modified, leftover.modified)))
+            newest = &leftover;
     }
-    if (const int error = nonRegularError(old))
-        return error;
-    // A rename puts a new inode under this one name, and the file's other hard links would keep
-    // the old bytes, so a hard-linked file is written in place. So is one whose owner the new
-    // inode could not be given, or whose folder will not take the temporary file: the temporary
-    // way declines those.
-    if (old.st_nlink == 1) {
-        if (const std::optional<int> result = replaceViaTemporary(folder, name, bytes, &old))
-            return *result;
-    }
-    return overwriteInPlace(folder, target, bytes, old);
+    return newest ? platform::pathFromBytes(folderOf(target) + newest->name) : QString();
 }
 
 QString describeError(int code)
@@ -574,7 +691,7 @@ QString describeError(int code)
 bool isReadOnly(const QString& path)
 {
     struct stat info {};
-    return ::stat(QFile::encodeName(path).constData(), &info) == 0 && !(info.st_mode & S_IWUSR);
+    return ::stat(platform::pathToBytes(path).constData(), &info) == 0 && !(info.st_mode & S_IWUSR);
 }
 
 bool isHidden(const QString& path)

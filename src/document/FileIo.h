@@ -30,6 +30,12 @@ ReadResult readWholeFile(const QString& path, qint64 limit);
 // ends during the save, the file or that copy holds the complete old bytes.
 int writeWholeFile(const QString& path, const QByteArray& bytes);
 
+// The copy of the old bytes that an in-place save of the file left beside it when it was
+// interrupted (the newest, if several were), while the file itself may hold the new bytes, the
+// old ones, or the new start over the old tail; empty when there is none. Every good save of the
+// file removes what interrupted saves of it left beside it before this process started.
+QString interruptedSaveCopy(const QString& path);
+
 // A short sentence in Simplified Chinese saying what an errno value means for the user.
 QString describeError(int code);
 

@@ -1,13 +1,16 @@
 #include "document/Files.h"
 
-#include <QFileInfo>
+#include "platform/Paths.h"
+
+#include <sys/stat.h>
 
 namespace document {
 
 bool FileExists(const QString& path)
 {
-    const QFileInfo info(path);
-    return !path.isEmpty() && info.exists() && !info.isDir();
+    struct stat info {};
+    return !path.isEmpty() && ::stat(platform::pathToBytes(path).constData(), &info) == 0 &&
+           !S_ISDIR(info.st_mode);
 }
 
 QString TrimDialogPath(const QString& text)
@@ -18,8 +21,10 @@ QString TrimDialogPath(const QString& text)
 
 QString storedFileName(const QString& path)
 {
-    const QFileInfo info(path);
-    return info.exists() ? info.fileName() : QString();
+    struct stat info {};
+    if (::stat(platform::pathToBytes(path).constData(), &info) != 0)
+        return {};
+    return path.mid(path.lastIndexOf(u'/') + 1);
 }
 
 } // namespace document

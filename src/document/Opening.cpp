@@ -9,6 +9,7 @@
 #include "platform/AnsiCodec.h"
 #include "platform/Form.h"
 #include "platform/Host.h"
+#include "platform/Paths.h"
 #include "platform/TextBox.h"
 
 namespace document {
@@ -33,6 +34,37 @@ void showDocument(const QString& path, const QString& text)
     showDocumentName(CurrentTitle, path);
 }
 
+void reportReadFailure(const ReadResult& read)
+{
+    const QString message = read.status == ReadStatus::TooLarge
+                                ? QStringLiteral("文件大小已超过64K")
+                                : describeError(read.error);
+    platform::msgBox(message, platform::MbIconExclamation);
+}
+
+// Says so when the last save of the file was interrupted while it was written in place: the file
+// may be torn, and the complete earlier version is in the copy beside it. Yes puts that version
+// into the document, marked changed, so that saving it makes the file whole again.
+void offerInterruptedSaveCopy(const QString& path)
+{
+    const QString copy = interruptedSaveCopy(path);
+    if (copy.isEmpty())
+        return;
+    const int answer = platform::msgBox(
+        QStringLiteral("上次保存文件 ") + platform::readablePath(CurrentTitle) +
+            QStringLiteral(" 时被中断，它现在的内容可能不完整。\n保存前的完整内容在：\n") +
+            platform::readablePath(copy) + QStringLiteral("\n\n要改用保存前的内容吗？"),
+        platform::MbYesNo | platform::MbIconExclamation);
+    if (answer != platform::IdYes)
+        return;
+    const ReadResult read = readWholeFile(copy, MaxDocumentBytes);
+    if (read.status != ReadStatus::Ok) {
+        reportReadFailure(read);
+        return;
+    }
+    window().text->setText(decodeDocument(read.bytes));
+}
+
 } // namespace
 
 QStringList documentFilters()
@@ -49,14 +81,12 @@ bool LoadDocument(const QString& path)
     const ReadResult read =
         window().form->whileBusy([&] { return readWholeFile(path, MaxDocumentBytes); });
     if (read.status != ReadStatus::Ok) {
-        const QString message = read.status == ReadStatus::TooLarge
-                                    ? QStringLiteral("文件大小已超过64K")
-                                    : describeError(read.error);
-        platform::msgBox(message, platform::MbIconExclamation);
+        reportReadFailure(read);
         return false;
     }
     showDocument(path, decodeDocument(read.bytes));
     addRecentFile(CurrentFile);
+    offerInterruptedSaveCopy(CurrentFile);
     return true;
 }
 

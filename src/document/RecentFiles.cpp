@@ -4,20 +4,28 @@
 #include "document/Opening.h"
 #include "document/SavePrompt.h"
 #include "platform/MenuItem.h"
+#include "platform/Paths.h"
 
 namespace document {
 
 namespace {
 
-// A menu caption shows a path as it is: an ampersand is not a mnemonic.
+// A menu caption shows a path as a person reads it: an ampersand is not a mnemonic, and a name
+// that is not UTF-8 is read as GBK. The path itself stays in its slot.
 QString captionOf(const QString& path)
 {
-    return QString(path).replace(u'&', QStringLiteral("&&"));
+    return platform::readablePath(path).replace(u'&', QStringLiteral("&&"));
 }
 
-QString pathOf(const QString& caption)
+// The slot that the menu shows as element `index`: the newest filled slot first.
+int slotOfElement(int index)
 {
-    return QString(caption).replace(QStringLiteral("&&"), QStringLiteral("&"));
+    int element = 0;
+    for (int slot = RecentSlots; slot >= 1; --slot) {
+        if (!RecentFiles[slot].isEmpty() && ++element == index)
+            return slot;
+    }
+    return 0;
 }
 
 } // namespace
@@ -67,10 +75,10 @@ void RebuildRecentMenu()
 
 void openRecentFile(int index)
 {
-    const platform::MenuItem* item = window().recentMenu->item(index);
-    if (!item)
+    const int slot = slotOfElement(index);
+    if (slot == 0)
         return;
-    const QString path = pathOf(item->text());
+    const QString path = RecentFiles[slot];
     replaceDocument([&] { LoadDocument(path); });
 }
 

@@ -4,6 +4,7 @@
 #include "document/DocumentWindow.h"
 #include "document/Saving.h"
 #include "platform/Host.h"
+#include "platform/Paths.h"
 #include "platform/TextBox.h"
 
 namespace document {
@@ -16,9 +17,10 @@ int TipSave()
 {
     if (CurrentTitle.isEmpty())
         CurrentTitle = NewDocumentName;
-    const int answer = platform::msgBox(QStringLiteral("文件 ") + CurrentTitle +
-                                            QStringLiteral(" 已发生改变，要存盘吗？"),
-                                        platform::MbYesNoCancel | platform::MbIconExclamation);
+    const int answer =
+        platform::msgBox(QStringLiteral("文件 ") + platform::readablePath(CurrentTitle) +
+                             QStringLiteral(" 已发生改变，要存盘吗？"),
+                         platform::MbYesNoCancel | platform::MbIconExclamation);
     if (answer == platform::IdYes) {
         PromptSaveOk = SaveDocument();
         return platform::IdYes;

@@ -8,6 +8,7 @@
 #include "platform/AnsiCodec.h"
 #include "platform/Form.h"
 #include "platform/Host.h"
+#include "platform/Paths.h"
 #include "platform/TextBox.h"
 
 namespace document {
@@ -31,15 +32,35 @@ QString askForPath(const QString& title)
     return platform::withExtension(path, request.addedExtensions.value(answer.filterIndex - 1));
 }
 
+// The file last told to be too large to open again: saving it again says nothing new.
+QString toldTooLarge;
+
+// The text is the user's and is saved whatever its size, but opening refuses the file later: say
+// so when it is written, once for each file, so that the refusal is no surprise.
+void tellWhenTooLargeToOpen(const QString& path, qsizetype size)
+{
+    if (size <= MaxDocumentBytes || path == toldTooLarge)
+        return;
+    toldTooLarge = path;
+    platform::msgBox(
+        QStringLiteral("文件 ") + platform::readablePath(storedFileName(path)) +
+            QStringLiteral(" 已保存，但大小已超过64K：QUILLPAD 只能打开不超过64K的文件，"
+                           "以后将无法再打开它。"),
+        platform::MbIconExclamation);
+}
+
 } // namespace
 
 bool WriteDocument(const QString& path)
 {
     const QByteArray bytes = platform::textToAnsi(window().text->text());
     const int error = window().form->whileBusy([&] { return writeWholeFile(path, bytes); });
-    if (error == 0)
+    if (error == 0) {
+        tellWhenTooLargeToOpen(path, bytes.size());
         return true;
-    platform::msgBox(QStringLiteral("保存文件 ") + storedFileName(path) + QStringLiteral(" 时出错"),
+    }
+    platform::msgBox(QStringLiteral("保存文件 ") + platform::readablePath(storedFileName(path)) +
+                         QStringLiteral(" 时出错"),
                      platform::MbIconExclamation, QStringLiteral("提示"));
     SaveAborted = true;
     return false;

@@ -77,6 +77,10 @@ public:
     // The printer object's Print: the text and one line end on the desktop's default printer, in
     // a job that ends at once. False when there is no default printer or the job is refused.
     virtual bool printerPrint(const QString& text) = 0;
+    // Whether the print spooler answers a question within about two seconds. The print dialog
+    // and the printer ask it on the window's thread and wait for as long as it hangs; this asks
+    // it on a thread of its own, and the window waits no longer than the bound.
+    virtual bool spoolerAnswers() = 0;
 
     // The command line after the program's name, its arguments joined by single spaces.
     virtual QString commandLine() const = 0;

@@ -2,9 +2,13 @@
 
 #include "platform/AnsiCodec.h"
 
+#include <QUrl>
+
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 
 namespace platform {
@@ -97,8 +101,10 @@ QString readableName(QStringView name)
     if (!holdsPlaceholder(name))
         return name.toString();
     QString text = ansiToText(pathToBytes(name));
+    // A lone byte that GBK maps to a private-use character (0xFF) reads no better than a
+    // placeholder.
     for (QChar& character : text) {
-        if (isPlaceholder(character))
+        if (isPlaceholder(character) || character.category() == QChar::Other_PrivateUse)
             character = QChar(Replacement);
     }
     return text;
@@ -182,6 +188,42 @@ bool makePrivateFolders(QStringView path)
         return false;
     struct stat info {};
     return ::stat(bytes.constData(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+} // namespace platform
+
+namespace platform {
+
+namespace {
+constexpr QLatin1StringView FileUrlScheme("file://");
+} // namespace
+
+QString pathToAnsiText(QStringView path)
+{
+    if (ansiToText(textToAnsi(path)) == path)
+        return path.toString();
+    return FileUrlScheme + QString::fromLatin1(pathToBytes(path).toPercentEncoding("/"));
+}
+
+QString pathFromAnsiText(QStringView text)
+{
+    if (!text.startsWith(FileUrlScheme))
+        return text.toString();
+    return pathFromBytes(
+        QByteArray::fromPercentEncoding(text.sliced(FileUrlScheme.size()).toLatin1()));
+}
+
+QString localPathOfUrl(const QUrl& url)
+{
+    if (!url.isLocalFile())
+        return {};
+    return pathFromBytes(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
+}
+
+QString currentFolder()
+{
+    char buffer[PATH_MAX];
+    return ::getcwd(buffer, sizeof buffer) ? pathFromBytes(QByteArrayView(buffer)) : QString();
 }
 
 } // namespace platform

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringView>
 
+class QUrl;
+
 // File names on Linux are bytes, not text. Folders unpacked from a Windows archive, for one,
 // carry GBK names that are not UTF-8, and Qt's own file name conversion turns such bytes into
 // U+FFFD, so that the file can never be found again. Paths therefore go through one lossless
@@ -32,5 +34,24 @@ QString environmentPath(const char* name);
 // Creates the folder and any missing parents, each with mode 0700 (private to this user, as the
 // desktop's folder rules ask); true when the folder exists afterwards.
 bool makePrivateFolders(QStringView path);
+
+} // namespace platform
+
+namespace platform {
+
+// A path as text that the ANSI code page carries: the path itself when it goes through the code
+// page unchanged, else a file URL of its bytes ("file:///tmp/%C4%AB"). Text files in the code page
+// (Config.ini) thus keep every path, although GBK bytes of a folder named in GBK read back as
+// Chinese characters, which name another folder.
+QString pathToAnsiText(QStringView path);
+// The path written by pathToAnsiText.
+QString pathFromAnsiText(QStringView text);
+
+// The local path of a file URL, from the URL's bytes: QUrl::toLocalFile() turns bytes that are not
+// UTF-8 into U+FFFD. Empty for a URL that is not a local file.
+QString localPathOfUrl(const QUrl& url);
+
+// The working folder, losslessly; empty when it cannot be known.
+QString currentFolder();
 
 } // namespace platform

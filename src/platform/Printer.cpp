@@ -3,6 +3,8 @@
 #include "platform/Conversions.h"
 #include "platform/Fonts.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QLibrary>
@@ -17,6 +19,9 @@
 #include <cups/cups.h>
 
 #include <algorithm>
+#include <chrono>
+#include <future>
+#include <thread>
 
 namespace platform {
 
@@ -157,6 +162,32 @@ bool printOnDefaultPrinter(const QString& text)
                           "QUILLPAD", printer->num_options, printer->options) > 0;
     cups().freeDests(1, printer);
     return printed;
+}
+
+// libcups waits a minute and more for each answer, and as long as the spooler hangs when it has
+// accepted the connection: the question goes to a thread that may stay there that long. While a
+// question is unanswered no other is asked; the next command waits for the same answer. The
+// window paints while it waits; keys pressed meanwhile are handled once the wait is over.
+bool spoolerAnswersInTime()
+{
+    constexpr int BoundMilliseconds = 2000;
+    static std::shared_future<void> question;
+    if (!question.valid() ||
+        question.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        std::packaged_task<void()> ask([] {
+            if (cups().loaded())
+                cups().freeDests(1, cups().getNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr));
+        });
+        question = ask.get_future().share();
+        std::thread(std::move(ask)).detach();
+    }
+    const QDeadlineTimer deadline(BoundMilliseconds);
+    while (question.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    return true;
 }
 
 } // namespace platform

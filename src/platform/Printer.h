@@ -54,4 +54,7 @@ bool writePdf(const QString& text, const QPageLayout& layout, const QString& pat
 // spooler at once. False when there is no default printer or the spooler refuses the job.
 bool printOnDefaultPrinter(const QString& text);
 
+// Whether the spooler answers a question within about two seconds (see Host::spoolerAnswers).
+bool spoolerAnswersInTime();
+
 } // namespace platform

@@ -46,6 +46,11 @@ bool QtHost::printerPrint(const QString& text)
     return printOnDefaultPrinter(text);
 }
 
+bool QtHost::spoolerAnswers()
+{
+    return spoolerAnswersInTime();
+}
+
 QString QtHost::commandLine() const
 {
     return m_commandLine;

@@ -18,6 +18,7 @@ public:
     std::optional<std::uint32_t> colorDialog() override;
     bool printDialog() override;
     bool printerPrint(const QString& text) override;
+    bool spoolerAnswers() override;
     QString commandLine() const override;
     QString appFolder() const override;
     QString exePath() const override;

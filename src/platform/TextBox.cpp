@@ -1,8 +1,10 @@
 #include "platform/TextBox.h"
 
+#include "platform/ClipboardMonitor.h"
 #include "platform/Colors.h"
 #include "platform/Conversions.h"
 #include "platform/Fonts.h"
+#include "platform/Paths.h"
 #include "platform/TextBoxLayout.h"
 
 #include <QAction>
@@ -117,14 +119,18 @@ bool offersText(const QMimeData* data)
                     data->hasFormat(QStringLiteral("text/plain;charset=utf-8")));
 }
 
-// The text of data that offers text, up to its first NUL, where the original desktop's
-// clipboard text ended.
-QString textUpToNul(const QMimeData* data)
+// The text up to its first NUL, where the original desktop's clipboard text ended.
+QString upToNul(QString text)
 {
-    QString text = data->text();
     if (const qsizetype nul = text.indexOf(QChar(u'\0')); nul >= 0)
         text.truncate(nul);
     return text;
+}
+
+// The text of data that offers text, up to its first NUL.
+QString textUpToNul(const QMimeData* data)
+{
+    return upToNul(data->text());
 }
 
 // The text offered, up to its first NUL; empty when none is offered.
@@ -138,7 +144,7 @@ QStringList droppedPaths(const QMimeData* data)
 {
     QStringList paths;
     for (const QUrl& url : data->urls())
-        paths << (url.isLocalFile() ? url.toLocalFile() : QString());
+        paths << localPathOfUrl(url);
     return paths;
 }
 
@@ -703,15 +709,17 @@ void TextBox::contextMenuEvent(QContextMenuEvent* event)
     menu->popup(event->globalPos());
 }
 
+// Another program's clipboard is asked only as the clipboard monitor asks it, never waiting.
 bool TextBox::canInsertFromMimeData(const QMimeData* source) const
 {
-    return offersText(source);
+    return ClipboardMonitor::otherProgramOffersText(source).value_or(offersText(source));
 }
 
 // A paste inserts the offered text with CR LF breaks; without text it changes nothing.
 void TextBox::insertFromMimeData(const QMimeData* source)
 {
-    const QString text = offeredText(source);
+    const std::optional<QString> otherProgramText = ClipboardMonitor::otherProgramText(source);
+    const QString text = otherProgramText ? upToNul(*otherProgramText) : offeredText(source);
     if (!isReadOnly() && !text.isEmpty())
         setSelText(withCrLfBreaks(text));
 }
@@ -944,7 +952,7 @@ bool clipboardOffersText()
     return offersText(QGuiApplication::clipboard()->mimeData());
 }
 
-ClipboardOffer clipboardOffer()
+ClipboardTextOffer clipboardTextOffer()
 {
     // One look: on X11 each question to the clipboard is a round trip to the server.
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();

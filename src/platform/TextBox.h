@@ -26,12 +26,13 @@ int virtualKeyCode(const QKeyEvent* event);
 // Whether the clipboard offers text at all, empty text included.
 bool clipboardOffersText();
 // What the clipboard offers, read in one look: whether it offers text, and the text up to its
-// first NUL (empty when it offers none).
-struct ClipboardOffer {
+// first NUL (empty when it offers none). On X11 both wait for the clipboard's owner: see
+// ClipboardMonitor.h.
+struct ClipboardTextOffer {
     bool offersText = false;
     QString text;
 };
-ClipboardOffer clipboardOffer();
+ClipboardTextOffer clipboardTextOffer();
 
 // A multi-line edit box with the behaviour of the original desktop's edit control: positions
 // count a line break as the characters that make it up, the text round-trips exactly, undo

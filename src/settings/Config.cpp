@@ -9,6 +9,7 @@
 #include "platform/Form.h"
 #include "platform/Host.h"
 #include "platform/MenuItem.h"
+#include "platform/Paths.h"
 #include "platform/StatusBar.h"
 #include "platform/TextBox.h"
 #include "platform/Toolbar.h"
@@ -166,7 +167,7 @@ void applyRecentFiles(Lines& lines)
     while (!lines.atEnd() && RecentCount < document::RecentSlots) {
         const QString path = lines.next();
         if (!path.isEmpty())
-            RecentFiles[++RecentCount] = path;
+            RecentFiles[++RecentCount] = platform::pathFromAnsiText(path);
     }
     document::RebuildRecentMenu();
 }
@@ -215,7 +216,7 @@ QString configText(const MainWindow& window, const Placement& saved)
     out += QLatin1String("\r\n") + QLatin1String(RecentHeader) + QLatin1String("\r\n");
     for (int slot = 1; slot <= document::RecentSlots; ++slot) {
         if (!document::RecentFiles[slot].isEmpty())
-            out += document::RecentFiles[slot] + QLatin1String("\r\n");
+            out += platform::pathToAnsiText(document::RecentFiles[slot]) + QLatin1String("\r\n");
     }
     return out;
 }

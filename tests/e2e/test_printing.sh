@@ -3,7 +3,8 @@
 # default printer takes PDF through CUPS's own filter and writes the pages into the test's folder.
 # The pages are read back with pdftotext: every line of the document in order, on full pages; an
 # empty document on one empty page; cancelling prints nothing; a refused job and a missing printer
-# are reported. Skips (exit 77) where CUPS is missing or cannot start.
+# are reported, and so is a spooler that has stopped answering. Skips (exit 77) where CUPS is
+# missing or cannot start.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 skip() {
@@ -89,8 +90,12 @@ cat >"$CUPS/printer.ppd" <<'PPD'
 *PaperDimension A4/A4: "595 842"
 PPD
 
-cupsd -f -c "$CUPS/conf/cupsd.conf" -s "$CUPS/conf/cups-files.conf" >"$CUPS/log/cupsd.out" 2>&1 &
-PIDS+=($!)
+# Not this script's child: it is stopped below, and bash may hang waiting for other children
+# while a child of its is stopped.
+(cupsd -f -c "$CUPS/conf/cupsd.conf" -s "$CUPS/conf/cups-files.conf" >"$CUPS/log/cupsd.out" 2>&1 &
+    echo $! >"$CUPS/cupsd.pid")
+CUPSD_PID=$(cat "$CUPS/cupsd.pid")
+PIDS+=("$CUPSD_PID")
 if ! eventually bash -c 'lpstat -r 2>/dev/null | grep -q "is running"'; then
     skip "the private CUPS did not start: $(tail -n 3 "$CUPS/log/cupsd.out" "$CUPS/log/error_log" 2>/dev/null | tr '\n' ' ')"
 fi
@@ -186,6 +191,28 @@ failure_is_reported() {
     xdotool key Return
     eventually bash -c "! xdotool search --onlyvisible --name '^QUILLPAD$' >/dev/null 2>&1"
 }
+
+# A spooler that has stopped answering: Ctrl+P reports it within seconds without a dialog, and
+# the window goes on answering keys; once the spooler answers again, printing works.
+kill -STOP "$CUPSD_PID"
+activate_window "$window"
+began=$(date +%s%3N)
+xdotool key ctrl+p
+message=$(wait_for_window '^QUILLPAD$' || true)
+elapsed=$(($(date +%s%3N) - began))
+check "a spooler that does not answer is reported within seconds (${elapsed} ms)" \
+    test -n "$message" -a "$elapsed" -lt 5000
+check "no print dialog is shown for it" bash -c "! xdotool search --onlyvisible --name '^打印$' >/dev/null 2>&1"
+[ -n "$message" ] && { activate_window "$message" || true; xdotool key Return; }
+check "the message closes" eventually bash -c "! xdotool search --onlyvisible --name '^QUILLPAD$' >/dev/null 2>&1"
+activate_window "$window"
+xdotool key ctrl+o
+opened=$(wait_for_window '^打开文件$' || true)
+check "the window answers keys while the spooler hangs" test -n "$opened"
+xdotool key Escape
+check "the open dialog closes" eventually bash -c "! xdotool search --onlyvisible --name '^打开文件$' >/dev/null 2>&1"
+kill -CONT "$CUPSD_PID"
+check "once the spooler answers again, the print dialog opens" print_with "$window" Escape
 
 cupsreject QUILLPAD_PDF
 check "printing to a printer that refuses jobs" print_with "$window" Return

@@ -41,6 +41,11 @@ bool ScriptedHost::printerPrint(const QString& text)
     return printerReady;
 }
 
+bool ScriptedHost::spoolerAnswers()
+{
+    return spoolerReplies.isEmpty() || spoolerReplies.dequeue();
+}
+
 void ScriptedHost::reset()
 {
     *this = ScriptedHost{};

@@ -30,6 +30,8 @@ public:
     bool printDialog() override;
     // Records the text, or fails as a missing printer does.
     bool printerPrint(const QString& text) override;
+    // Answers from the queue; an empty queue answers.
+    bool spoolerAnswers() override;
     QString commandLine() const override { return commandLineText; }
     QString appFolder() const override { return appFolderPath; }
     QString exePath() const override { return appFolderPath + QStringLiteral("/quillpad"); }
@@ -54,6 +56,7 @@ public:
     QQueue<bool> printDialogAnswers;
     int printDialogs = 0;
     bool printerReady = true;
+    QQueue<bool> spoolerReplies;
     QStringList printed;
     QString commandLineText;
     // The program folder: a new empty folder for every test, so that the settings file one test

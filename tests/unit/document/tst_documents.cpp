@@ -6,6 +6,7 @@
 #include "document/Saving.h"
 #include "platform/AnsiCodec.h"
 #include "platform/MenuItem.h"
+#include "platform/Paths.h"
 #include "platform/StatusBar.h"
 #include "platform/TextBox.h"
 #include "support/FailingStorage.h"
@@ -16,8 +17,10 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <memory>
 #include <optional>
@@ -32,6 +35,23 @@ QByteArray readBytes(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+bool writeBytesAt(const QByteArray& path, const QByteArray& bytes)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const bool written = fd >= 0 && ::write(fd, bytes.constData(), bytes.size()) == bytes.size();
+    return ::close(fd) == 0 && written;
+}
+
+QByteArray readBytesAt(const QByteArray& path)
+{
+    QByteArray bytes(1 << 16, Qt::Uninitialized);
+    const int fd = ::open(path.constData(), O_RDONLY);
+    const ssize_t count = fd >= 0 ? ::read(fd, bytes.data(), bytes.size()) : -1;
+    ::close(fd);
+    bytes.resize(std::max<ssize_t>(count, 0));
+    return bytes;
 }
 
 mode_t modeOf(const QString& path)
@@ -406,6 +426,41 @@ private Q_SLOTS:
         QVERIFY(!DocModified);
     }
 
+    // A document beyond what opening takes is saved all the same, and the user is told, once for
+    // the file, that the editor will not open it again; the size that counts is in bytes.
+    void savingBeyondTheOpeningLimit_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("65,535 bytes") << QString(65535, u'a') << false;
+        QTest::newRow("65,536 bytes") << QString(65536, u'a') << true;
+        QTest::newRow("32,768 Chinese characters") << QString(32768, u'中') << true;
+        QTest::newRow("one byte short of it") << QString(32767, u'中') + u'a' << false;
+    }
+    void savingBeyondTheOpeningLimit()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, told);
+        form->Text1->setText(text);
+        CurrentFile = pathOf(QStringLiteral("big.txt"));
+        QVERIFY(SaveDocument());
+        QCOMPARE(readBytes(CurrentFile), platform::textToAnsi(text));
+        QCOMPARE(scriptedHost().messages.size(), told ? 1 : 0);
+        if (!told)
+            return;
+        const auto& message = scriptedHost().messages.first();
+        QVERIFY(message.text.contains(u"big.txt"));
+        QVERIFY(message.text.contains(u"64K"));
+        QCOMPARE(message.style, platform::MbIconExclamation);
+
+        form->Text1->setSelStart(0);
+        form->Text1->setSelText(QStringLiteral("b"));
+        QVERIFY(SaveDocument());
+        QCOMPARE(scriptedHost().messages.size(), 1); // not again for the same file
+        QVERIFY(!LoadDocument(CurrentFile));
+        QCOMPARE(scriptedHost().messages.last().text, QStringLiteral("文件大小已超过64K"));
+    }
+
     void attributesAreKept_data()
     {
         QTest::addColumn<QString>("name");
@@ -644,6 +699,106 @@ private Q_SLOTS:
         // Choosing an item reopens that file.
         form->mnuRecent->item(5)->trigger();
         QCOMPARE(CurrentFile, paths[1]);
+    }
+
+    // Folders unpacked from a Windows archive have GBK names, which are not UTF-8, and so do
+    // their files; other names hold characters that GBK lacks. Such a file opens, saves to its
+    // own bytes, is shown readably, and reopens from the recent list after a restart, which
+    // takes its path through Config.ini.
+    void byteNamedFiles_data()
+    {
+        QTest::addColumn<QByteArray>("folder");
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QString>("readable"); // folder and name
+        QTest::newRow("GBK folder")
+            << QByteArray("\xd6\xd0\xce\xc4") << QByteArray("a.txt") << u"中文/a.txt"_qs;
+        QTest::newRow("GBK name, valid UTF-8 up to its third byte")
+            << QByteArray("plain") << QByteArray("\xc4\xab\xd6\xdb.txt") << u"plain/墨舟.txt"_qs;
+        QTest::newRow("both, and a byte that is neither")
+            << QByteArray("\xd6\xd0\xff") << QByteArray("\xb1\xca\xbc\xc7 & x.txt")
+            << u"中\xfffd/笔记 & x.txt"_qs;
+        QTest::newRow("UTF-8 that GBK lacks")
+            << QByteArray("\xed\x95\x9c") << QByteArray("a.txt") << u"한/a.txt"_qs;
+    }
+    void byteNamedFiles()
+    {
+        QFETCH(QByteArray, folder);
+        QFETCH(QByteArray, name);
+        QFETCH(QString, readable);
+        const QByteArray folderBytes = platform::pathToBytes(dir->path()) + '/' + folder;
+        QCOMPARE(::mkdir(folderBytes.constData(), 0700), 0);
+        const QByteArray fileBytes = folderBytes + '/' + name;
+        QVERIFY(writeBytesAt(fileBytes, "old\r\n"));
+        const QString path = platform::pathFromBytes(fileBytes);
+        const QString shownPath = dir->path() + u'/' + readable;
+
+        QVERIFY(LoadDocument(path));
+        QCOMPARE(form->Text1->text(), QStringLiteral("old\r\n"));
+        QCOMPARE(CurrentFile, path);
+        QCOMPARE(form->caption(), QStringLiteral("QUILLPAD - ") + readable.section(u'/', 1));
+        QCOMPARE(panel3(), shownPath);
+        QCOMPARE(form->mnuRecent->item(1)->text(),
+                 QString(shownPath).replace(u'&', QStringLiteral("&&")));
+
+        form->Text1->setText(QStringLiteral("新的\r\n"));
+        QVERIFY(SaveDocument());
+        QCOMPARE(readBytesAt(fileBytes), platform::textToAnsi(u"新的\r\n"));
+
+        // A restart: shut-down writes Config.ini, start-up reads it.
+        form->mnuExit_Click();
+        form.reset();
+        resetDocumentState();
+        resetRecentFiles();
+        start();
+        QCOMPARE(RecentFiles[1], path);
+        form->mnuRecent->item(1)->trigger();
+        QVERIFY(scriptedHost().messages.isEmpty());
+        QCOMPARE(CurrentFile, path);
+        QCOMPARE(form->Text1->text(), QStringLiteral("新的\r\n"));
+
+        // A drop names it by the same bytes.
+        NewDocument();
+        dropFiles({path});
+        QCOMPARE(form->Text1->text(), QStringLiteral("新的\r\n"));
+    }
+
+    // A file whose last save was interrupted while it was written in place: the complete earlier
+    // version lies beside it. Opening it says so and where; Yes takes that version into the
+    // document, to be saved over the torn file. The next good save removes the copy.
+    void openingAfterAnInterruptedSave_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Yes: the earlier version") << int(platform::IdYes) << u"完整的旧内容"_qs;
+        QTest::newRow("No: the file as it is") << int(platform::IdNo) << u"新的开头旧内容"_qs;
+    }
+    void openingAfterAnInterruptedSave()
+    {
+        QFETCH(int, answer);
+        QFETCH(QString, text);
+        const QString file =
+            writeFile(QStringLiteral("torn.txt"), platform::textToAnsi(u"新的开头旧内容"));
+        const QString copy = writeFile(QStringLiteral(".torn.txt.old-Ab12Cd"),
+                                       platform::textToAnsi(u"完整的旧内容"));
+        const timespec earlier[2] = {{978307200, 0}, {978307200, 0}};
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(copy).constData(), earlier, 0), 0);
+        scriptedHost().messageAnswers.enqueue(answer);
+
+        QVERIFY(LoadDocument(file));
+        QCOMPARE(scriptedHost().messages.size(), 1);
+        const auto& message = scriptedHost().messages.first();
+        QVERIFY(message.text.contains(u"torn.txt"));
+        QVERIFY(message.text.contains(copy));
+        QCOMPARE(message.style, platform::MbYesNo | platform::MbIconExclamation);
+        QCOMPARE(form->Text1->text(), text);
+        QCOMPARE(DocModified, answer == platform::IdYes);
+        QCOMPARE(CurrentFile, file);
+
+        QVERIFY(SaveDocument());
+        QCOMPARE(readBytes(file), platform::textToAnsi(text));
+        QVERIFY(!QFile::exists(copy));
+        QVERIFY(LoadDocument(file));
+        QCOMPARE(scriptedHost().messages.size(), 1); // nothing more to say
     }
 
     void aVanishedRecentFileStaysListed()

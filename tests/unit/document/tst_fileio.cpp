@@ -8,6 +8,7 @@
 
 #include <climits>
 #include <csignal>
+#include <fcntl.h>
 #include <memory>
 #include <optional>
 #include <pwd.h>
@@ -110,6 +111,13 @@ public:
 private:
     bool ok_;
 };
+
+// Dates the file back to 2001: as if an earlier run of the editor had left it.
+void makeOlderThanThisProcess(const QString& path)
+{
+    const timespec times[2] = {{978307200, 0}, {978307200, 0}};
+    QCOMPARE(::utimensat(AT_FDCWD, native(path).constData(), times, AT_SYMLINK_NOFOLLOW), 0);
+}
 
 enum Failure { FullDisk, ReadOnlyFileSystem, SizeLimit };
 enum Kind { NewFile, SingleLink, HardLinked };
@@ -489,13 +497,85 @@ private Q_SLOTS:
         QCOMPARE(::waitpid(child, &status, 0), child);
         QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ);
         QCOMPARE(contentOf(file) != old, fileTouched);
+        QStringList leftovers = entries(root_->path());
+        leftovers.removeOne("notes.txt");
+        leftovers.removeOne("other");
+        QCOMPARE(leftovers.size(), 1);
+        // Only a complete copy of the old bytes is named as one, and found for the file.
         if (fileTouched) {
-            QStringList copies = entries(root_->path());
-            copies.removeOne("notes.txt");
-            copies.removeOne("other");
-            QCOMPARE(copies.size(), 1);
-            QCOMPARE(contentOf(path(copies[0])), old);
+            QVERIFY(leftovers[0].startsWith(".notes.txt.old-"));
+            QCOMPARE(contentOf(path(leftovers[0])), old);
+            QCOMPARE(interruptedSaveCopy(file), path(leftovers[0]));
+        } else {
+            QVERIFY(interruptedSaveCopy(file).isEmpty());
         }
+
+        // The next good save, in a later run, removes what the interrupted one left.
+        makeOlderThanThisProcess(path(leftovers[0]));
+        QCOMPARE(writeWholeFile(file, "whole"), 0);
+        QCOMPARE(entries(root_->path()), QStringList({"notes.txt", "other"}));
+        QVERIFY(interruptedSaveCopy(file).isEmpty());
+    }
+
+    // A good save removes only what an interrupted save of the same file left: this user's
+    // regular files under its temporary names, made before this process started.
+    void leftoversOfInterruptedSaves_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kind"); // file, link, folder, or another user's file
+        QTest::addColumn<bool>("old");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("new content") << ".notes.txt.Ab12Cd"
+                                     << "file" << true << true;
+        QTest::newRow("copy of the old content") << ".notes.txt.old-x9Y8z7"
+                                                 << "file" << true << true;
+        QTest::newRow("made since this process started") << ".notes.txt.old-x9Y8z7"
+                                                         << "file" << false << false;
+        QTest::newRow("another file's") << ".notes.tx.old-x9Y8z7"
+                                        << "file" << true << false;
+        QTest::newRow("not hidden") << "notes.txt.old-x9Y8z7"
+                                    << "file" << true << false;
+        QTest::newRow("five letters") << ".notes.txt.Ab12C"
+                                      << "file" << true << false;
+        QTest::newRow("not a letter") << ".notes.txt.Ab12C-"
+                                      << "file" << true << false;
+        QTest::newRow("a link") << ".notes.txt.Ab12Cd"
+                                << "link" << true << false;
+        QTest::newRow("a folder") << ".notes.txt.Ab12Cd"
+                                  << "folder" << true << false;
+        QTest::newRow("another user's") << ".notes.txt.Ab12Cd"
+                                        << "other user" << true << false;
+    }
+    void leftoversOfInterruptedSaves()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, kind);
+        QFETCH(bool, old);
+        QFETCH(bool, removed);
+        const QString file = path("notes.txt");
+        const QString leftover = path(name);
+        makeFile(file, "torn", 0644);
+        if (kind == "link")
+            QCOMPARE(::symlink("notes.txt", native(leftover).constData()), 0);
+        else if (kind == "folder")
+            QVERIFY(QDir(root_->path()).mkdir(name));
+        else
+            makeFile(leftover, "left", 0600);
+        uid_t uid = 0;
+        gid_t gid = 0;
+        if (kind == "other user") {
+            if (!canActAsNobody(uid, gid))
+                QSKIP("needs root and the user nobody");
+            QCOMPARE(::chown(native(leftover).constData(), uid, gid), 0);
+        }
+        if (old)
+            makeOlderThanThisProcess(leftover);
+
+        QCOMPARE(writeWholeFile(path("elsewhere.txt"), "other file"), 0);
+        QVERIFY(statOf(leftover).st_mode != 0); // another file's save leaves it
+        QCOMPARE(writeWholeFile(file, "whole"), 0);
+        QCOMPARE(statOf(leftover).st_mode == 0, removed);
+        QCOMPARE(contentOf(file), QByteArray("whole"));
     }
 
     // A hard-linked file that grew to 3 GB (sparse here, so that the test stays fast and small)

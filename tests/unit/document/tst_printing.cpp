@@ -72,6 +72,34 @@ private Q_SLOTS:
         QCOMPARE(document::CurrentFile, QStringLiteral("/tmp/a.txt"));
     }
 
+    // A spooler that does not answer in time, before the dialog or before the job, is reported
+    // as a failed print; the dialog is not shown when it was silent before it.
+    void silentSpooler_data()
+    {
+        QTest::addColumn<QList<bool>>("replies");
+        QTest::addColumn<int>("dialogs");
+        QTest::newRow("silent before the dialog") << QList<bool>{false} << 0;
+        QTest::newRow("silent once the dialog is confirmed") << QList<bool>{true, false} << 1;
+    }
+
+    void silentSpooler()
+    {
+        QFETCH(QList<bool>, replies);
+        QFETCH(int, dialogs);
+        form->Text1->setText(QStringLiteral("abc"));
+        scriptedHost().spoolerReplies.append(replies);
+        scriptedHost().printDialogAnswers.enqueue(true);
+
+        form->mnuPrint->click();
+
+        QCOMPARE(scriptedHost().printDialogs, dialogs);
+        QVERIFY(scriptedHost().printed.isEmpty());
+        QCOMPARE(scriptedHost().messages.size(), 1);
+        QCOMPARE(scriptedHost().messages.first().text,
+                 QStringLiteral("打印时出错，请确定打印机是否就绪。"));
+        QCOMPARE(form->Text1->text(), QStringLiteral("abc"));
+    }
+
     void ctrlPPrints()
     {
         form->Text1->setText(QStringLiteral("abc"));

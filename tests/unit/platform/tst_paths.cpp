@@ -1,8 +1,10 @@
+#include "platform/AnsiCodec.h"
 #include "platform/Paths.h"
 #include "platform/QtHost.h"
 #include "support/TestMain.h"
 
 #include <QCoreApplication>
+#include <QMimeData>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -68,6 +70,54 @@ private Q_SLOTS:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, readable);
         QCOMPARE(readablePath(pathFromBytes(bytes)), readable);
+    }
+
+    // Config.ini holds paths as GBK text: a path that the code page does not carry unchanged (GBK
+    // bytes, which read back as Chinese characters of a UTF-8 name, or characters GBK lacks)
+    // goes in as a file URL of its bytes.
+    void pathsThroughAnsiText_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("asUrl");
+        QTest::newRow("plain") << QByteArray("/home/kim/a b.txt") << false;
+        QTest::newRow("UTF-8 Chinese") << QByteArray("/tmp/\xe5\xa2\xa8.txt") << false;
+        QTest::newRow("GBK folder") << QByteArray("/tmp/\xd6\xd0\xd6\xdb/a.txt") << true;
+        QTest::newRow("a byte GBK reads as a private-use character")
+            << QByteArray("/tmp/a\xff") << true;
+        QTest::newRow("Hangul, which GBK lacks") << QByteArray("/tmp/\xed\x95\x9c.txt") << true;
+        QTest::newRow("percent and ampersand in a URL") << QByteArray("/tmp/%41&\xd6\xdb") << true;
+    }
+    void pathsThroughAnsiText()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, asUrl);
+        const QString path = pathFromBytes(bytes);
+        const QString text = pathToAnsiText(path);
+        QCOMPARE(text.startsWith(u"file:///"), asUrl);
+        // As Config.ini stores and reads it: encoded in the code page, decoded again.
+        QCOMPARE(pathToBytes(pathFromAnsiText(ansiToText(textToAnsi(text)))), bytes);
+    }
+
+    // A file manager's drop lists URLs; their bytes name the file, UTF-8 or not.
+    void droppedUrls_data()
+    {
+        QTest::addColumn<QByteArray>("uriList");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("GBK folder") << QByteArray("file:///tmp/%D6%D0%D6%DB/a.txt\r\n")
+                                    << QByteArray("/tmp/\xd6\xd0\xd6\xdb/a.txt");
+        QTest::newRow("UTF-8") << QByteArray("file:///tmp/%E5%A2%A8%20x.txt\r\n")
+                               << QByteArray("/tmp/\xe5\xa2\xa8 x.txt");
+        QTest::newRow("not a local file")
+            << QByteArray("http://example.com/a.txt\r\n") << QByteArray();
+    }
+    void droppedUrls()
+    {
+        QFETCH(QByteArray, uriList);
+        QFETCH(QByteArray, bytes);
+        QMimeData data;
+        data.setData(QStringLiteral("text/uri-list"), uriList);
+        QCOMPARE(data.urls().size(), 1);
+        QCOMPARE(pathToBytes(localPathOfUrl(data.urls().first())), bytes);
     }
 
     void privateFoldersAreCreated()
