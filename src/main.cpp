@@ -2,6 +2,7 @@
 #include "app/Layout.h"
 #include "platform/Fonts.h"
 #include "platform/QtHost.h"
+#include "platform/TerminationSignals.h"
 
 #include <QApplication>
 #include <QFile>
@@ -98,6 +99,10 @@ int main(int argc, char** argv)
     platform::setHost(&host);
 
     app::Form1 form;
+    // Taken before the start-up sequence, which may wait on a question.
+    platform::TerminationSignals endSignals;
+    QObject::connect(&endSignals, &platform::TerminationSignals::received, &form,
+                     &app::Form1::endWithoutAsking);
     form.load();
     app::LayoutMainWindow(form);
     return QApplication::exec();

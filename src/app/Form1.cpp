@@ -3,16 +3,17 @@
 #include "app/ClipboardWatch.h"
 #include "app/CommandLine.h"
 #include "app/Layout.h"
-#include "desktop/WindowOptions.h"
 #include "desktop/Form4.h"
 #include "desktop/Help.h"
 #include "desktop/RegistryIntegration.h"
+#include "desktop/WindowOptions.h"
 #include "document/DocumentState.h"
 #include "document/DocumentWindow.h"
 #include "document/Files.h"
 #include "document/Opening.h"
 #include "document/Printing.h"
 #include "document/RecentFiles.h"
+#include "document/Recovery.h"
 #include "document/SavePrompt.h"
 #include "document/Saving.h"
 #include "format/Form2.h"
@@ -127,6 +128,10 @@ Form1::Form1() : ImageList1(imageListPictures())
     Text1->setFontSize(12);
     platform::placeControl(Text1, 0, 360, 4575, 2655);
     document::attachWindow({this, Text1, StatusBar1, mnuRecent.get(), mnuSptRec});
+    const QString stateHome = platform::host().stateHome();
+    m_recovery = std::make_unique<document::Recovery>(
+        stateHome.isEmpty() ? QString() : stateHome + QStringLiteral("/quillpad"));
+    document::attachRecovery(m_recovery.get());
     connectEvents();
 }
 
@@ -175,7 +180,10 @@ void Form1::connectTextTools()
     mnuConvert->onClick([main] { tools::Form9::open(main); });
 }
 
-Form1::~Form1() = default;
+Form1::~Form1()
+{
+    document::attachRecovery(nullptr);
+}
 
 void Form1::createMenus()
 {
@@ -337,6 +345,16 @@ void Form1::load()
     skipOnError([&] { show(); });
     skipOnError([&] { Text1->setFocus(); });
     skipOnError([&] { openCommandLineDocument(path); });
+    skipOnError([&] { recoverUnsavedText(); });
+}
+
+void Form1::recoverUnsavedText()
+{
+    const QString handedOver = platform::host().handedOverRecovery();
+    if (handedOver.isEmpty())
+        m_recovery->offerLeftovers();
+    else
+        m_recovery->takeOverLeftover(handedOver);
 }
 
 void Form1::openCommandLineDocument(const QString& path)
@@ -379,11 +397,24 @@ bool Form1::keepOpenForUnsavedChanges()
 
 void Form1::onUnload(bool& cancel)
 {
-    using platform::skipOnError;
     if (keepOpenForUnsavedChanges()) {
         cancel = true;
         return;
     }
+    // Saved, unchanged, or No: nothing is left to recover.
+    platform::skipOnError([&] { document::forgetUnsavedText(); });
+    endProgram();
+}
+
+void Form1::endWithoutAsking()
+{
+    platform::skipOnError([&] { m_recovery->keepNow(); });
+    endProgram();
+}
+
+void Form1::endProgram()
+{
+    using platform::skipOnError;
     skipOnError([&] {
         if (windowStateValue() != platform::VbMinimized) {
             SavedLeft = platform::toInt32(Left());
@@ -472,6 +503,7 @@ void Form1::ToolEdit()
 void Form1::Text1_Change()
 {
     document::DocModified = true;
+    document::noteUnsavedChange();
     ToolEdit();
 }
 

@@ -17,6 +17,10 @@ class TextBox;
 class Toolbar;
 } // namespace platform
 
+namespace document {
+class Recovery;
+} // namespace document
+
 namespace settings {
 struct MainWindow;
 } // namespace settings
@@ -36,6 +40,10 @@ public:
     void load();
     // Caption, toolbar, status bar, placement record and hot key, completed at start-up.
     void InitForm();
+
+    // Ends the program with nobody there to answer (a signal): a changed document is kept in
+    // its recovery file, the settings are written, and the process ends.
+    void endWithoutAsking();
 
     // Enables toolbar buttons 5 to 9 from the text, the selection and the clipboard.
     void ToolEdit();
@@ -136,8 +144,13 @@ private:
     void openCommandLineDocument(const QString& path);
     // Offers to save a changed document on closing; true when the window must stay open.
     bool keepOpenForUnsavedChanges();
+    // Shut-down after the save prompt: the window's placement, the settings, the end.
+    void endProgram();
+    // Start-up's last step: unsaved text that an earlier editor left.
+    void recoverUnsavedText();
 
     std::unique_ptr<platform::GlobalHotKey> m_hotKey;
+    std::unique_ptr<document::Recovery> m_recovery;
 };
 
 } // namespace app

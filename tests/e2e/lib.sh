@@ -12,7 +12,8 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
 fi
 # The editor records itself with the desktop (registry store, desktop entry, mimeapps.list):
 # into folders of the test's own.
-export XDG_DATA_HOME="$WORK/data" XDG_CONFIG_HOME="$WORK/config"
+# Its unsaved text goes to the state folder.
+export XDG_DATA_HOME="$WORK/data" XDG_CONFIG_HOME="$WORK/config" XDG_STATE_HOME="$WORK/state"
 FAILURES=0
 PIDS=()
 
