@@ -81,15 +81,15 @@ void Recovery::keepNow()
         m_pending.reset(); // superseded by this one
         job.generation = ++m_generation;
     }
-    job.content = snapshot();
+    job.snapshot = snapshot();
     apply(job);
 }
 
-// The main thread's share: the text and its encoding, well under a millisecond for a full
-// document (bench/recovery). The file work is the worker's.
-QByteArray Recovery::snapshot() const
+// The main thread's only share: a copy of the text, well under a millisecond for a full
+// document (bench/recovery). Encoding it and the file work are the worker's.
+Recovery::Snapshot Recovery::snapshot() const
 {
-    return encodeRecoveryFile({CurrentFile, platform::textToAnsi(window().text->text())});
+    return {CurrentFile, window().text->text()};
 }
 
 void Recovery::takeSnapshot()
@@ -98,13 +98,13 @@ void Recovery::takeSnapshot()
         queue(snapshot());
 }
 
-void Recovery::queue(std::optional<QByteArray> content)
+void Recovery::queue(std::optional<Snapshot> snapshot)
 {
     if (m_folder.isEmpty())
         return;
     {
         const std::lock_guard lock(m_queueMutex);
-        m_pending = Job{++m_generation, std::move(content)};
+        m_pending = Job{++m_generation, std::move(snapshot)};
         if (!m_worker.joinable())
             m_worker = std::thread([this] { runWorker(); });
     }
@@ -136,8 +136,9 @@ void Recovery::apply(const Job& job)
     if (job.generation < m_applied)
         return;
     m_applied = job.generation;
-    if (job.content)
-        m_file.write(*job.content);
+    if (job.snapshot)
+        m_file.write(encodeRecoveryFile(
+            {job.snapshot->path, platform::textToAnsi(job.snapshot->text)}));
     else
         m_file.removeDocument();
 }

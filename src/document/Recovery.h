@@ -49,14 +49,19 @@ public:
     void takeOverLeftover(const QString& name);
 
 private:
+    // The text as it stands; the worker encodes it.
+    struct Snapshot {
+        QString path;
+        QString text;
+    };
     struct Job {
         std::uint64_t generation = 0;
-        std::optional<QByteArray> content; // nothing: remove the file
+        std::optional<Snapshot> snapshot; // nothing: remove the file
     };
 
     void takeSnapshot();
-    QByteArray snapshot() const;
-    void queue(std::optional<QByteArray> content);
+    Snapshot snapshot() const;
+    void queue(std::optional<Snapshot> snapshot);
     void runWorker();
     void apply(const Job& job);
     void show(Leftover&& leftover);

@@ -204,7 +204,10 @@ int RecoveryFile::write(const QByteArray& content)
         return errno;
     ::close(fd);
     const int error = writeWholeFile(platform::pathFromBytes(path), content);
-    m_holdsDocument = m_holdsDocument || error == 0;
+    if (error == 0)
+        m_holdsDocument = true;
+    else if (!m_holdsDocument)
+        ::unlink(path.constData()); // still the empty file made above
     return error;
 }
 

@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -95,11 +96,16 @@ class TestRecovery : public QObject {
     }
 
     // Changes the text and waits for its snapshot.
-    QString typeAndWait(const QString& text)
+    void typeAndWait(const QString& text)
     {
         form->Text1->setSelText(text);
         QTRY_COMPARE_WITH_TIMEOUT(documents().size(), 1, SnapshotWaitMs);
-        return folder() + u'/' + documents().first();
+    }
+
+    QString firstDocument() const
+    {
+        const QStringList names = documents();
+        return names.isEmpty() ? QString() : folder() + u'/' + names.first();
     }
 
 private Q_SLOTS:
@@ -171,7 +177,8 @@ private Q_SLOTS:
         const QString path = dir->filePath(QStringLiteral("notes.txt"));
         QFile(path).open(QIODevice::WriteOnly);
         QVERIFY(LoadDocument(path));
-        const QString file = typeAndWait(mixedText());
+        typeAndWait(mixedText());
+        const QString file = firstDocument();
         QTRY_VERIFY_WITH_TIMEOUT(!readBytes(file).isEmpty(), SnapshotWaitMs);
         const std::optional<UnsavedDocument> kept = decodeRecoveryFile(readBytes(file));
         QVERIFY(kept);
@@ -269,7 +276,7 @@ private Q_SLOTS:
         QCOMPARE(documents().size(), 1);
         form.reset();
         const std::optional<UnsavedDocument> kept =
-            decodeRecoveryFile(readBytes(folder() + u'/' + documents().first()));
+            decodeRecoveryFile(readBytes(firstDocument()));
         QVERIFY(kept);
         QCOMPARE(kept->bytes, QByteArray("typed just now"));
         QVERIFY(kept->path.isEmpty());
@@ -309,7 +316,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("answer");
         QTest::addColumn<UnsavedDocument>("document");
-        const QString path = platform::pathFromBytes("/no/such/\xd6\xdb.txt");
+        // A folder whose name is not UTF-8: the path is kept as its bytes.
+        const QString path = platform::pathFromBytes("/no/\xd6\xdb/\xe5\x91\xa8.txt");
         const QByteArray bytes("line\r\n\xc4\xab\xd6\xdb\x81 end");
         QTest::newRow("Yes, new document") << int(platform::IdYes) << UnsavedDocument{{}, bytes};
         QTest::newRow("Yes, with its path") << int(platform::IdYes) << UnsavedDocument{path, bytes};
