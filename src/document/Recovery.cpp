@@ -8,6 +8,8 @@
 #include "platform/Paths.h"
 #include "platform/TextBox.h"
 
+#include <cstdlib>
+
 namespace document {
 
 namespace {
@@ -137,8 +139,8 @@ void Recovery::apply(const Job& job)
         return;
     m_applied = job.generation;
     if (job.snapshot)
-        m_file.write(encodeRecoveryFile(
-            {job.snapshot->path, platform::textToAnsi(job.snapshot->text)}));
+        m_file.write(
+            encodeRecoveryFile({job.snapshot->path, platform::textToAnsi(job.snapshot->text)}));
     else
         m_file.removeDocument();
 }
@@ -185,8 +187,21 @@ void Recovery::takeOverLeftover(const QString& name)
         show(std::move(*leftover));
 }
 
+namespace {
+
+// Qt's X11 platform ends the process with exit() when the connection to the display breaks (the
+// X server went away): the text goes to disk on the way out.
+void keepAtExit()
+{
+    if (attached)
+        attached->keepNow();
+}
+
+} // namespace
+
 void attachRecovery(Recovery* recovery)
 {
+    [[maybe_unused]] static const bool registered = std::atexit(keepAtExit) == 0;
     attached = recovery;
 }
 

@@ -39,8 +39,12 @@ TerminationSignals::TerminationSignals()
     action.sa_handler = writeToPipe;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (const int signalNumber : Handled)
-        ::sigaction(signalNumber, &action, nullptr);
+    for (const int signalNumber : Handled) {
+        struct sigaction inherited {};
+        ::sigaction(signalNumber, nullptr, &inherited);
+        if (inherited.sa_handler != SIG_IGN)
+            ::sigaction(signalNumber, &action, nullptr);
+    }
 }
 
 TerminationSignals::~TerminationSignals()

@@ -10,7 +10,8 @@ namespace platform {
 // the terminal that started the editor is closed, or Ctrl+C is pressed in it, and their default
 // action would end the editor with the person's text. The handler only writes the signal's
 // number into a pipe (nothing else is safe inside a signal handler); the loop reads it and
-// emits received(). One instance in a process.
+// emits received(). A signal that was ignored when the editor started stays ignored: nohup and
+// the background jobs of a shell ask for that. One instance in a process.
 class TerminationSignals : public QObject {
     Q_OBJECT
 

@@ -40,6 +40,7 @@ eventually() {
 # the reset is refused; the checks below come and go while openbox is still connecting.
 start_display() {
     Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+    XVFB_PID=$!
     PIDS+=($!)
     eventually grep -q '[0-9]' "$WORK/display" || { echo "Xvfb did not start" >&2; cat "$WORK/xvfb.log" >&2; exit 1; }
     export DISPLAY=":$(head -n 1 "$WORK/display")"

@@ -69,14 +69,12 @@ class TestRecovery : public QObject {
     // The recovery files in the folder, lock files aside.
     QStringList documents() const
     {
-        return QDir(folder()).entryList({QStringLiteral("unsaved-*")}, QDir::Files | QDir::Hidden)
+        return QDir(folder())
+            .entryList({QStringLiteral("unsaved-*")}, QDir::Files | QDir::Hidden)
             .filter(QRegularExpression(QStringLiteral("^unsaved-[A-Za-z0-9]{8}$")));
     }
 
-    QStringList allFiles() const
-    {
-        return QDir(folder()).entryList(QDir::Files | QDir::Hidden);
-    }
+    QStringList allFiles() const { return QDir(folder()).entryList(QDir::Files | QDir::Hidden); }
 
     void start()
     {
@@ -275,8 +273,7 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(scriptedHost().appFolderPath + QStringLiteral("/Config.ini")));
         QCOMPARE(documents().size(), 1);
         form.reset();
-        const std::optional<UnsavedDocument> kept =
-            decodeRecoveryFile(readBytes(firstDocument()));
+        const std::optional<UnsavedDocument> kept = decodeRecoveryFile(readBytes(firstDocument()));
         QVERIFY(kept);
         QCOMPARE(kept->bytes, QByteArray("typed just now"));
         QVERIFY(kept->path.isEmpty());
@@ -334,9 +331,8 @@ private Q_SLOTS:
 
         QCOMPARE(scriptedHost().messages.size(), 1);
         const auto& question = scriptedHost().messages.first();
-        const QString shownName = document.path.isEmpty()
-                                      ? QStringLiteral("新文档")
-                                      : platform::readablePath(document.path);
+        const QString shownName = document.path.isEmpty() ? QStringLiteral("新文档")
+                                                          : platform::readablePath(document.path);
         QCOMPARE(question.text, QStringLiteral("文件 ") + shownName +
                                     QStringLiteral(" 上次关闭时有未保存的内容。要恢复吗？"));
         QCOMPARE(question.style, platform::MbYesNo | platform::MbIconQuestion);
