@@ -34,8 +34,10 @@
 #include "tools/Form8.h"
 #include "tools/Form9.h"
 
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSessionManager>
 
 namespace app {
 
@@ -133,6 +135,7 @@ Form1::Form1() : ImageList1(imageListPictures())
         stateHome.isEmpty() ? QString() : stateHome + QStringLiteral("/quillpad"));
     document::attachRecovery(m_recovery.get());
     connectEvents();
+    connect(qApp, &QGuiApplication::commitDataRequest, this, &Form1::commitSessionData);
 }
 
 void Form1::connectEvents()
@@ -397,13 +400,35 @@ bool Form1::keepOpenForUnsavedChanges()
 
 void Form1::onUnload(bool& cancel)
 {
-    if (keepOpenForUnsavedChanges()) {
-        cancel = true;
-        return;
+    if (!m_answeredForSession) {
+        if (keepOpenForUnsavedChanges()) {
+            cancel = true;
+            return;
+        }
+        // Saved, unchanged, or No: nothing is left to recover.
+        platform::skipOnError([&] { document::forgetUnsavedText(); });
     }
-    // Saved, unchanged, or No: nothing is left to recover.
-    platform::skipOnError([&] { document::forgetUnsavedText(); });
     endProgram();
+}
+
+void Form1::commitSessionData(QSessionManager& manager)
+{
+    using platform::skipOnError;
+    if (document::DocModified) {
+        if (manager.allowsInteraction()) {
+            // Qt tells the session manager Cancel when the interaction ends.
+            if (keepOpenForUnsavedChanges()) {
+                manager.cancel();
+                return;
+            }
+            skipOnError([&] { document::forgetUnsavedText(); });
+        } else {
+            skipOnError([&] { m_recovery->keepNow(); });
+        }
+    }
+    m_answeredForSession = true;
+    recordPlacement();
+    saveSettings();
 }
 
 void Form1::endWithoutAsking()
@@ -414,8 +439,15 @@ void Form1::endWithoutAsking()
 
 void Form1::endProgram()
 {
-    using platform::skipOnError;
-    skipOnError([&] {
+    recordPlacement();
+    platform::skipOnError([&] { UnhookTextBox(); });
+    saveSettings();
+    platform::skipOnError([&] { platform::host().endProcess(); });
+}
+
+void Form1::recordPlacement()
+{
+    platform::skipOnError([&] {
         if (windowStateValue() != platform::VbMinimized) {
             SavedLeft = platform::toInt32(Left());
             SavedTop = platform::toInt32(Top());
@@ -425,11 +457,13 @@ void Form1::endProgram()
             SavedTop = platform::toInt32((screen.height() - SavedHeight) / 2);
         }
     });
-    skipOnError([&] { UnhookTextBox(); });
-    skipOnError([&] {
+}
+
+void Form1::saveSettings()
+{
+    platform::skipOnError([&] {
         settings::SaveConfig(settingsWindow(), {SavedLeft, SavedTop, SavedWidth, SavedHeight});
     });
-    skipOnError([&] { platform::host().endProcess(); });
 }
 
 settings::MainWindow Form1::settingsWindow()
@@ -503,6 +537,7 @@ void Form1::ToolEdit()
 void Form1::Text1_Change()
 {
     document::DocModified = true;
+    m_answeredForSession = false;
     document::noteUnsavedChange();
     ToolEdit();
 }
