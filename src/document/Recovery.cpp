@@ -69,7 +69,9 @@ void Recovery::noteChange()
 void Recovery::forget()
 {
     m_timer.stop();
-    queue(std::nullopt);
+    if (m_fileMayExist)
+        queue(std::nullopt);
+    m_fileMayExist = false;
 }
 
 void Recovery::keepNow()
@@ -84,6 +86,7 @@ void Recovery::keepNow()
         job.generation = ++m_generation;
     }
     job.snapshot = snapshot();
+    m_fileMayExist = true;
     apply(job);
 }
 
@@ -96,8 +99,10 @@ Recovery::Snapshot Recovery::snapshot() const
 
 void Recovery::takeSnapshot()
 {
-    if (DocModified)
+    if (DocModified) {
+        m_fileMayExist = true;
         queue(snapshot());
+    }
 }
 
 void Recovery::queue(std::optional<Snapshot> snapshot)
@@ -159,6 +164,7 @@ void Recovery::show(Leftover&& leftover)
     DocModified = true;
     // Its file becomes this editor's own, already holding the text.
     m_timer.stop();
+    m_fileMayExist = true;
     const std::lock_guard lock(m_fileMutex);
     m_file = std::move(leftover.file);
 }

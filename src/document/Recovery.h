@@ -68,6 +68,9 @@ private:
 
     QTimer m_timer;
     QString m_folder;
+    // Whether a file may be on disk since the last removal: a document opened or saved without
+    // unsaved text before it needs no work, and no worker.
+    bool m_fileMayExist = false;
 
     // Handing jobs to the worker: only the newest counts.
     std::mutex m_queueMutex;
