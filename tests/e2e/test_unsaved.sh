@@ -102,10 +102,13 @@ for case in TERM:ascii HUP:chinese INT:raw KILL:raw SEGV:chinese XKILL:ascii; do
             check "$ending, $kind: the editor ends" eventually editor_gone
             ;;
         XKILL)
-            # The display goes at once after the typing: the text is written on the way out.
-            xdotool type --delay 30 "2"
+            # The display goes half a second after a key, before that key's snapshot: the text
+            # is written on the way out.
+            [ "$kind" = ascii ] || exit 1 # the text typed below is ASCII
+            check "$ending, $kind: the text is on disk within a second or so" eventually one_recovery_holds "$expected_text"
+            xdotool type "2"
             expected_text=$(hex "kept 12")
-            [ "$kind" = ascii ] || exit 1 # the text typed just now is ASCII
+            sleep 0.5
             kill -KILL "$XVFB_PID"
             check "X server gone: the editor ends" eventually editor_gone
             start_display
