@@ -8,8 +8,6 @@
 #include "platform/Paths.h"
 #include "platform/TextBox.h"
 
-#include <cstdlib>
-
 namespace document {
 
 namespace {
@@ -193,22 +191,15 @@ void Recovery::takeOverLeftover(const QString& name)
         show(std::move(*leftover));
 }
 
-namespace {
+void attachRecovery(Recovery* recovery)
+{
+    attached = recovery;
+}
 
-// Qt's X11 platform ends the process with exit() when the connection to the display breaks (the
-// X server went away): the text goes to disk on the way out.
-void keepAtExit()
+void keepUnsavedTextNow()
 {
     if (attached)
         attached->keepNow();
-}
-
-} // namespace
-
-void attachRecovery(Recovery* recovery)
-{
-    [[maybe_unused]] static const bool registered = std::atexit(keepAtExit) == 0;
-    attached = recovery;
 }
 
 void noteUnsavedChange()

@@ -91,5 +91,7 @@ void attachRecovery(Recovery* recovery);
 // The hooks of the document's commands; nothing when no recovery is attached.
 void noteUnsavedChange();
 void forgetUnsavedText();
+// The editor is about to end with nobody to ask: see Recovery::keepNow().
+void keepUnsavedTextNow();
 
 } // namespace document
