@@ -27,6 +27,8 @@ TEST_PACKAGES=(xvfb xauth openbox xdotool xclip x11-utils x11-xkb-utils wmctrl i
     xdg-utils shared-mime-info desktop-file-utils libglib2.0-bin libchm-bin xchm)
 # What running the editor on a desktop needs besides: xdg-open, and a viewer for Help.chm.
 RUN_PACKAGES=(xdg-utils xchm)
+# The log-out test's session manager speaks XSMP through libSM.
+BUILD_PACKAGES+=(libsm-dev)
 # Printing: libcups to hand jobs to the spooler; for the tests, the spooler (whose own filters
 # make a printer of a PDF file) and pdftotext to read the pages back.
 BUILD_PACKAGES+=(libcups2-dev)

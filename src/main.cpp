@@ -1,13 +1,17 @@
 #include "app/Form1.h"
 #include "app/Layout.h"
+#include "document/Recovery.h"
 #include "platform/Fonts.h"
 #include "platform/Paths.h"
 #include "platform/QtHost.h"
+#include "platform/TerminationSignals.h"
+#include "platform/X11.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QThread>
 #include <QTranslator>
 
 #include <csignal>
@@ -47,6 +51,21 @@ void failPlainlyWithoutDisplay(QtMsgType type, const QMessageLogContext& context
     std::_Exit(EXIT_FAILURE);
 }
 
+QtMessageHandler qtMessageHandler = nullptr;
+
+// When the X server goes away, Qt's X11 platform says so in a warning and then ends the process
+// with exit(), which runs no event handler and destroys Qt's fonts before any exit hook of ours
+// could read the text. The warning comes while everything still works: the unsaved text goes to
+// disk first.
+void keepTextWhenTheDisplayIsLost(QtMsgType type, const QMessageLogContext& context,
+                                  const QString& message)
+{
+    if (type == QtWarningMsg && QThread::currentThread() == qApp->thread() &&
+        platform::x11ConnectionBroken())
+        document::keepUnsavedTextNow();
+    qtMessageHandler(type, context, message);
+}
+
 void showStartMessages()
 {
     for (const QString& message : std::as_const(startMessages))
@@ -84,9 +103,9 @@ int main(int argc, char** argv)
     // program's name, so that "-platform", "-display" or "-style" never act as its own options.
     const QStringList arguments = commandLineArguments(argc, argv);
     int qtArgc = 1;
-    const QtMessageHandler qtMessageHandler = qInstallMessageHandler(failPlainlyWithoutDisplay);
+    qtMessageHandler = qInstallMessageHandler(failPlainlyWithoutDisplay);
     QApplication application(qtArgc, argv);
-    qInstallMessageHandler(qtMessageHandler);
+    qInstallMessageHandler(keepTextWhenTheDisplayIsLost);
     showStartMessages();
     QApplication::setApplicationName(QStringLiteral("QUILLPAD"));
     QApplication::setQuitOnLastWindowClosed(false); // the main window's Unload ends the program
@@ -99,6 +118,10 @@ int main(int argc, char** argv)
     platform::setHost(&host);
 
     app::Form1 form;
+    // Taken before the start-up sequence, which may wait on a question.
+    platform::TerminationSignals endSignals;
+    QObject::connect(&endSignals, &platform::TerminationSignals::received, &form,
+                     &app::Form1::endWithoutAsking);
     form.load();
     app::LayoutMainWindow(form);
     return QApplication::exec();

@@ -3,16 +3,17 @@
 #include "app/ClipboardWatch.h"
 #include "app/CommandLine.h"
 #include "app/Layout.h"
-#include "desktop/WindowOptions.h"
 #include "desktop/Form4.h"
 #include "desktop/Help.h"
 #include "desktop/RegistryIntegration.h"
+#include "desktop/WindowOptions.h"
 #include "document/DocumentState.h"
 #include "document/DocumentWindow.h"
 #include "document/Files.h"
 #include "document/Opening.h"
 #include "document/Printing.h"
 #include "document/RecentFiles.h"
+#include "document/Recovery.h"
 #include "document/SavePrompt.h"
 #include "document/Saving.h"
 #include "format/Form2.h"
@@ -33,8 +34,10 @@
 #include "tools/Form8.h"
 #include "tools/Form9.h"
 
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSessionManager>
 
 namespace app {
 
@@ -127,7 +130,12 @@ Form1::Form1() : ImageList1(imageListPictures())
     Text1->setFontSize(12);
     platform::placeControl(Text1, 0, 360, 4575, 2655);
     document::attachWindow({this, Text1, StatusBar1, mnuRecent.get(), mnuSptRec});
+    const QString stateHome = platform::host().stateHome();
+    m_recovery = std::make_unique<document::Recovery>(
+        stateHome.isEmpty() ? QString() : stateHome + QStringLiteral("/quillpad"));
+    document::attachRecovery(m_recovery.get());
     connectEvents();
+    connect(qApp, &QGuiApplication::commitDataRequest, this, &Form1::commitSessionData);
 }
 
 void Form1::connectEvents()
@@ -175,7 +183,10 @@ void Form1::connectTextTools()
     mnuConvert->onClick([main] { tools::Form9::open(main); });
 }
 
-Form1::~Form1() = default;
+Form1::~Form1()
+{
+    document::attachRecovery(nullptr);
+}
 
 void Form1::createMenus()
 {
@@ -337,6 +348,16 @@ void Form1::load()
     skipOnError([&] { show(); });
     skipOnError([&] { Text1->setFocus(); });
     skipOnError([&] { openCommandLineDocument(path); });
+    skipOnError([&] { recoverUnsavedText(); });
+}
+
+void Form1::recoverUnsavedText()
+{
+    const QString handedOver = platform::host().handedOverRecovery();
+    if (handedOver.isEmpty())
+        m_recovery->offerLeftovers();
+    else
+        m_recovery->takeOverLeftover(handedOver);
 }
 
 void Form1::openCommandLineDocument(const QString& path)
@@ -379,12 +400,54 @@ bool Form1::keepOpenForUnsavedChanges()
 
 void Form1::onUnload(bool& cancel)
 {
-    using platform::skipOnError;
-    if (keepOpenForUnsavedChanges()) {
-        cancel = true;
-        return;
+    if (!m_answeredForSession) {
+        if (keepOpenForUnsavedChanges()) {
+            cancel = true;
+            return;
+        }
+        // Saved, unchanged, or No: nothing is left to recover.
+        platform::skipOnError([&] { document::forgetUnsavedText(); });
     }
-    skipOnError([&] {
+    endProgram();
+}
+
+void Form1::commitSessionData(QSessionManager& manager)
+{
+    using platform::skipOnError;
+    if (document::DocModified) {
+        if (manager.allowsInteraction()) {
+            // Qt tells the session manager Cancel when the interaction ends.
+            if (keepOpenForUnsavedChanges()) {
+                manager.cancel();
+                return;
+            }
+            skipOnError([&] { document::forgetUnsavedText(); });
+        } else {
+            skipOnError([&] { m_recovery->keepNow(); });
+        }
+    }
+    m_answeredForSession = true;
+    recordPlacement();
+    saveSettings();
+}
+
+void Form1::endWithoutAsking()
+{
+    platform::skipOnError([&] { m_recovery->keepNow(); });
+    endProgram();
+}
+
+void Form1::endProgram()
+{
+    recordPlacement();
+    platform::skipOnError([&] { UnhookTextBox(); });
+    saveSettings();
+    platform::skipOnError([&] { platform::host().endProcess(); });
+}
+
+void Form1::recordPlacement()
+{
+    platform::skipOnError([&] {
         if (windowStateValue() != platform::VbMinimized) {
             SavedLeft = platform::toInt32(Left());
             SavedTop = platform::toInt32(Top());
@@ -394,11 +457,13 @@ void Form1::onUnload(bool& cancel)
             SavedTop = platform::toInt32((screen.height() - SavedHeight) / 2);
         }
     });
-    skipOnError([&] { UnhookTextBox(); });
-    skipOnError([&] {
+}
+
+void Form1::saveSettings()
+{
+    platform::skipOnError([&] {
         settings::SaveConfig(settingsWindow(), {SavedLeft, SavedTop, SavedWidth, SavedHeight});
     });
-    skipOnError([&] { platform::host().endProcess(); });
 }
 
 settings::MainWindow Form1::settingsWindow()
@@ -472,6 +537,8 @@ void Form1::ToolEdit()
 void Form1::Text1_Change()
 {
     document::DocModified = true;
+    m_answeredForSession = false;
+    document::noteUnsavedChange();
     ToolEdit();
 }
 

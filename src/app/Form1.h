@@ -7,6 +7,7 @@
 #include <memory>
 
 class QMenu;
+class QSessionManager;
 
 namespace platform {
 class GlobalHotKey;
@@ -16,6 +17,10 @@ class StatusBar;
 class TextBox;
 class Toolbar;
 } // namespace platform
+
+namespace document {
+class Recovery;
+} // namespace document
 
 namespace settings {
 struct MainWindow;
@@ -36,6 +41,14 @@ public:
     void load();
     // Caption, toolbar, status bar, placement record and hot key, completed at start-up.
     void InitForm();
+
+    // Ends the program with nobody there to answer (a signal): a changed document is kept in
+    // its recovery file, the settings are written, and the process ends.
+    void endWithoutAsking();
+    // The desktop session ends (log-out), as closing the window does: the save prompt for a
+    // changed document, whose Cancel or failed save cancels the log-out; or, where the session
+    // manager lets nobody be asked, the recovery file. Then the settings are written.
+    void commitSessionData(QSessionManager& manager);
 
     // Enables toolbar buttons 5 to 9 from the text, the selection and the clipboard.
     void ToolEdit();
@@ -136,8 +149,18 @@ private:
     void openCommandLineDocument(const QString& path);
     // Offers to save a changed document on closing; true when the window must stay open.
     bool keepOpenForUnsavedChanges();
+    // Shut-down after the save prompt: the window's placement, the settings, the end.
+    void endProgram();
+    void recordPlacement();
+    void saveSettings();
+    // Start-up's last step: unsaved text that an earlier editor left.
+    void recoverUnsavedText();
 
     std::unique_ptr<platform::GlobalHotKey> m_hotKey;
+    std::unique_ptr<document::Recovery> m_recovery;
+    // The person answered for the text as it stands at the session's end: the close that ends
+    // the session asks nothing more. Any change of the text clears it.
+    bool m_answeredForSession = false;
 };
 
 } // namespace app

@@ -5,6 +5,7 @@
 #include "document/FileIo.h"
 #include "document/Files.h"
 #include "document/RecentFiles.h"
+#include "document/Recovery.h"
 #include "document/SavePrompt.h"
 #include "platform/AnsiCodec.h"
 #include "platform/Form.h"
@@ -30,6 +31,7 @@ void showDocument(const QString& path, const QString& text)
     shown.text->setText(text);
     shown.text->setSelStart(0);
     DocModified = false;
+    forgetUnsavedText();
     CurrentTitle = storedFileName(path);
     showDocumentName(CurrentTitle, path);
 }

@@ -2,6 +2,7 @@
 
 #include "document/DocumentState.h"
 #include "document/DocumentWindow.h"
+#include "document/Recovery.h"
 #include "document/Saving.h"
 #include "platform/Host.h"
 #include "platform/Paths.h"
@@ -38,6 +39,7 @@ void NewDocument()
     }
     window().text->setText(QString());
     DocModified = false;
+    forgetUnsavedText();
     showDocumentName(NewDocumentName, NewDocumentName);
     CurrentFile.clear();
     CurrentTitle.clear();

@@ -5,6 +5,7 @@
 #include "document/FileIo.h"
 #include "document/Files.h"
 #include "document/Opening.h"
+#include "document/Recovery.h"
 #include "platform/AnsiCodec.h"
 #include "platform/Form.h"
 #include "platform/Host.h"
@@ -73,6 +74,7 @@ bool SaveDocument()
             return false;
         DocModified = false;
         SaveAborted = false;
+        forgetUnsavedText();
         return true;
     }
     const QString path = askForPath(QStringLiteral("保存文件"));
@@ -87,6 +89,7 @@ bool SaveDocument()
     CurrentTitle = storedFileName(CurrentFile);
     showDocumentName(CurrentTitle, CurrentFile);
     SaveAborted = false;
+    forgetUnsavedText();
     return true;
 }
 

@@ -94,6 +94,11 @@ public:
     virtual QString dataHome() const = 0;
     virtual QString configHome() const = 0;
     virtual QString stateHome() const = 0;
+    // Starts another editor of this program, with no command line, which shows the unsaved text
+    // of the named recovery file instead of asking about it (see document/Recovery.h).
+    virtual void startRecoveringEditor(const QString& recoveryName) = 0;
+    // In an editor started so, the recovery file's name; otherwise empty.
+    virtual QString handedOverRecovery() const = 0;
     // Opens a file with the desktop's application for its type, without waiting for it.
     virtual void openWithDesktop(const QString& path) = 0;
 

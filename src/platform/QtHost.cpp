@@ -19,7 +19,20 @@
 
 namespace platform {
 
-QtHost::QtHost(const QStringList& arguments) : m_commandLine(arguments.join(u' ')) {}
+namespace {
+
+// How an editor hands a recovery file to the editor it starts.
+constexpr char RecoveryVariable[] = "QUILLPAD_RECOVERY";
+
+} // namespace
+
+// The variable is taken out of the environment at once: the programs this editor starts later
+// (the help viewer, the desktop's opener) must not pass it on to an editor of theirs.
+QtHost::QtHost(const QStringList& arguments)
+    : m_commandLine(arguments.join(u' ')), m_handedOverRecovery(environmentPath(RecoveryVariable))
+{
+    qunsetenv(RecoveryVariable);
+}
 
 int QtHost::messageBox(const QString& text, int style, const QString& title)
 {
@@ -107,6 +120,21 @@ QString QtHost::configHome() const
 QString QtHost::stateHome() const
 {
     return baseDirectory("XDG_STATE_HOME", QLatin1StringView(".local/state"));
+}
+
+void QtHost::startRecoveringEditor(const QString& recoveryName)
+{
+    QProcess editor;
+    editor.setProgram(exePath());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QLatin1String(RecoveryVariable), recoveryName);
+    editor.setProcessEnvironment(environment);
+    editor.startDetached();
+}
+
+QString QtHost::handedOverRecovery() const
+{
+    return m_handedOverRecovery;
 }
 
 void QtHost::openWithDesktop(const QString& path)

@@ -25,6 +25,8 @@ public:
     QString dataHome() const override;
     QString configHome() const override;
     QString stateHome() const override;
+    void startRecoveringEditor(const QString& recoveryName) override;
+    QString handedOverRecovery() const override;
     void openWithDesktop(const QString& path) override;
     QDateTime now() const override;
     QSizeF screenSize() const override;
@@ -32,6 +34,7 @@ public:
 
 private:
     QString m_commandLine;
+    QString m_handedOverRecovery;
 };
 
 } // namespace platform

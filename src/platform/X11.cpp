@@ -20,6 +20,16 @@ xcb_connection_t* x11Connection()
     return x11 ? x11->connection() : nullptr;
 }
 
+} // namespace
+
+bool x11ConnectionBroken()
+{
+    xcb_connection_t* connection = x11Connection();
+    return connection && xcb_connection_has_error(connection) != 0;
+}
+
+namespace {
+
 xcb_window_t rootWindow(xcb_connection_t* connection)
 {
     return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;

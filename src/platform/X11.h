@@ -14,6 +14,10 @@ namespace platform {
 // The Caps Lock state from the X server; nothing when the program does not run on X11.
 std::optional<bool> capsLockOn();
 
+// Whether the connection to the X server has broken (the server went away); false when the
+// program does not run on X11.
+bool x11ConnectionBroken();
+
 // Sends the requests queued on the X connection now rather than when the event loop next runs;
 // nothing when the program does not run on X11.
 void flushX11();

@@ -12,7 +12,8 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
 fi
 # The editor records itself with the desktop (registry store, desktop entry, mimeapps.list):
 # into folders of the test's own.
-export XDG_DATA_HOME="$WORK/data" XDG_CONFIG_HOME="$WORK/config"
+# Its unsaved text goes to the state folder.
+export XDG_DATA_HOME="$WORK/data" XDG_CONFIG_HOME="$WORK/config" XDG_STATE_HOME="$WORK/state"
 FAILURES=0
 PIDS=()
 
@@ -39,6 +40,7 @@ eventually() {
 # the reset is refused; the checks below come and go while openbox is still connecting.
 start_display() {
     Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+    XVFB_PID=$!
     PIDS+=($!)
     eventually grep -q '[0-9]' "$WORK/display" || { echo "Xvfb did not start" >&2; cat "$WORK/xvfb.log" >&2; exit 1; }
     export DISPLAY=":$(head -n 1 "$WORK/display")"

@@ -38,6 +38,11 @@ public:
     QString dataHome() const override { return dataHomePath; }
     QString configHome() const override { return configHomePath; }
     QString stateHome() const override { return stateHomePath; }
+    void startRecoveringEditor(const QString& recoveryName) override
+    {
+        recoveringEditors.append(recoveryName);
+    }
+    QString handedOverRecovery() const override { return handedOverRecoveryName; }
     void openWithDesktop(const QString& path) override { openedWithDesktop.append(path); }
     QDateTime now() const override { return clock; }
     QSizeF screenSize() const override { return screen; }
@@ -68,6 +73,8 @@ public:
     QString configHomePath;
     QString stateHomePath;
     QStringList openedWithDesktop;
+    QStringList recoveringEditors;
+    QString handedOverRecoveryName;
     QDateTime clock{QDate(2009, 5, 14), QTime(6, 8, 9)};
     QSizeF screen{15360, 11520}; // 1024 x 768 pixels
     int endProcessCalls = 0;
