@@ -50,6 +50,9 @@ Form::Form(QWidget* parent)
     layout->setMenuBar(m_menuBar);
     layout->addWidget(m_client);
     m_client->installEventFilter(this);
+    // However small a size the program asks for, the client area keeps a pixel each way: Qt never
+    // shows a window of no width or height, and the user could neither see nor close it.
+    m_client->setMinimumSize(1, 1);
     new FrameExtentsWatch(this, [this] { frameExtentsChanged(); });
 }
 

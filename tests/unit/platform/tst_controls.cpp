@@ -173,6 +173,46 @@ private Q_SLOTS:
         QCOMPARE(form.windowStateValue(), int(VbNormal));
     }
 
+    // However small the size asked for, the window keeps a client area of a pixel each way
+    // below its menu bar: a window of no width or height is never shown by Qt, and the user
+    // could neither see it nor close it.
+    void aTinySizeStillLeavesAPixelOfClientArea_data()
+    {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<double>("height");
+        QTest::newRow("no width") << 0.0 << 6000.0;
+        QTest::newRow("minus zero") << -0.0 << 6000.0;
+        QTest::newRow("one pixel wide") << 15.0 << 6000.0;
+        QTest::newRow("two pixels wide") << 30.0 << 6000.0;
+        QTest::newRow("no height") << 9000.0 << 0.0;
+        QTest::newRow("neither") << 0.0 << 0.0;
+    }
+    void aTinySizeStillLeavesAPixelOfClientArea()
+    {
+        QFETCH(double, width);
+        QFETCH(double, height);
+        QMenuBar* bar = nullptr;
+        for (bool shownFirst : {false, true}) {
+            Form form;
+            bar = form.menuBar();
+            bar->addMenu(QStringLiteral("文件(&F)"));
+            if (shownFirst) {
+                form.show();
+                QVERIFY(QTest::qWaitForWindowExposed(&form));
+            }
+            form.setSize(width, height);
+            form.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&form));
+            QCoreApplication::processEvents();
+            QVERIFY(!form.testAttribute(Qt::WA_OutsideWSRange));
+            QVERIFY(form.client()->width() >= 1);
+            QVERIFY(form.client()->height() >= 1);
+            QCOMPARE(form.ScaleWidth(), form.client()->width() * 15.0);
+            QVERIFY(form.Width() >= form.ScaleWidth());
+            QVERIFY(form.Height() > form.ScaleHeight());
+        }
+    }
+
     void unloadCanBeCancelled()
     {
         CancellingForm form;

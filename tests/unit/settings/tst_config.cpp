@@ -264,6 +264,14 @@ private Q_SLOTS:
             Untouched);
         row("a width larger than the screen is reduced to it", configFile({{3, "width=30000"}}),
             fullFileBut({{"size", "800x400"}}));
+        // The window still shows, with a client area of a pixel each way below its 17-pixel menu
+        // bar, inside the offscreen frame of 2 pixels a side.
+        row("a width of nothing", configFile({{3, "width=0"}}), fullFileBut({{"size", "5x400"}}));
+        row("a width of minus nothing", configFile({{3, "width=-0"}}),
+            fullFileBut({{"size", "5x400"}}));
+        row("a width of a pixel", configFile({{3, "width=15"}}), fullFileBut({{"size", "5x400"}}));
+        row("a height of nothing", configFile({{4, "height=0"}}),
+            fullFileBut({{"size", "500x22"}}));
         row("booleans as numbers and in any case",
             configFile({{16, "toolbar=-1"},
                         {17, "statusbar=0"},
