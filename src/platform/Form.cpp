@@ -124,6 +124,9 @@ void Form::setSize(double width, double height)
 
 void Form::setOuterSize(QSize outer)
 {
+    // A size below the window's minimum would be enlarged by Qt as it shows the window, with the
+    // place the window had before the window manager placed it: the window would move there.
+    outer = outer.expandedTo(minimumSizeHint().grownBy(windowFrame()));
     m_awaitingRestoredFrame = false;
     if (frameKnown()) {
         m_pendingOuterSize = QSize();

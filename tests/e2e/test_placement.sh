@@ -61,4 +61,21 @@ for width in 0 -0 15 30; do
     check "width=$width: with the window's own width" test "$(value "$folder" width)" -ge 15
 done
 
+# A width or height below the window's minimum: the window is where the file puts it, and that
+# place is written back. 3000 x 2400 twips is 200 x 160 pixels.
+for size in "9000 0" "9000 15" "9000 240" "0 0" "9000 0" "9000 15"; do
+    read -r width height <<<"$size"
+    exe=$(install_editor)
+    folder=$(dirname "$exe")
+    write_placement "$folder" "$width" "$height" 3000 2400
+    run_editor "$exe"
+    window=$(wait_for_window '^QUILLPAD - 新文档$' || true)
+    check "$width x $height: the window is mapped" test -n "$window"
+    [ -n "$window" ] || continue
+    check "$width x $height: at the stored place" eventually bash -c "$(declare -f frame); [ \"\$(frame $window | cut -d' ' -f1-2)\" = '200 160' ]"
+    echo "$width x $height: $(frame "$window")"
+    close_editor "$window"
+    check "$width x $height: the stored place is written back" test "$(value "$folder" left) $(value "$folder" top)" = "3000 2400"
+done
+
 finish
