@@ -19,6 +19,8 @@
 
 #include <stdexcept>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace settings {
@@ -220,6 +222,25 @@ QString configText(const MainWindow& window, const Placement& saved)
     return out;
 }
 
+// Whether this user may write the file or folder as it is.
+bool mayWrite(const QByteArray& path)
+{
+    return ::faccessat(AT_FDCWD, path.constData(), W_OK, AT_EACCESS) == 0;
+}
+
+// Whether this user may rewrite the file: one they may write, or one of their own that they made
+// read-only, which the writing makes writable for the time it takes. Another user's file is
+// not; nor is one on a read-only file system.
+bool mayRewrite(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (mayWrite(name))
+        return true;
+    const bool refusedByMode = errno == EACCES;
+    struct stat info {};
+    return refusedByMode && ::stat(name.constData(), &info) == 0 && info.st_uid == ::geteuid();
+}
+
 } // namespace
 
 QString ConfigPath()
@@ -227,8 +248,10 @@ QString ConfigPath()
     const QString folder = platform::host().appFolder();
     const QString besideProgram =
         (folder.endsWith(u'/') ? folder : folder + u'/') + QLatin1String(FileName);
-    if (document::FileExists(besideProgram) ||
-        ::access(QFile::encodeName(folder).constData(), W_OK) == 0)
+    const bool besideProgramIsOurs = document::FileExists(besideProgram)
+                                         ? mayRewrite(besideProgram)
+                                         : mayWrite(QFile::encodeName(folder));
+    if (besideProgramIsOurs)
         return besideProgram;
     const QString configHome = platform::host().configHome();
     if (configHome.isEmpty())

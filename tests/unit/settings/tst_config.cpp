@@ -20,6 +20,7 @@
 #include <memory>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using testing::scriptedHost;
 
@@ -429,17 +430,73 @@ private Q_SLOTS:
         QVERIFY(f.mnuFore->checked());
     }
 
-    void anExistingFileInAReadOnlyFolderIsStillUsed()
+    // A file beside the program that this user cannot rewrite is not read: the user's own file
+    // serves for reading and writing.
+    void aFileThisUserCannotRewriteIsNotRead()
     {
-        writeConfig(configFile());
+        QTemporaryDir configHome;
+        scriptedHost().configHomePath = configHome.path();
+        const QString userFile = configHome.path() + "/quillpad/Config.ini";
+        QVERIFY(QDir().mkpath(configHome.path() + "/quillpad"));
+        QFile own(userFile);
+        QVERIFY(own.open(QIODevice::WriteOnly));
+        own.write(configFile({{7, "font=楷体"}}, "/home/me/mine.txt\r\n"));
+        own.close();
         testing::SmallFileSystem folder(scriptedHost().appFolderPath);
         if (!folder.mounted())
             QSKIP(testing::SmallFileSystem::SkipReason);
-        // The mount hides the file written before it: write it again on the tmpfs.
-        writeConfig(configFile());
+        const QByteArray theirs = configFile({}, "/root/theirs.txt\r\n");
+        writeConfig(theirs);
         QVERIFY(folder.remountReadOnly());
-        QCOMPARE(settings::ConfigPath(), configPath());
-        QCOMPARE(observe(start()).value("font"), QStringLiteral("宋体"));
+        QCOMPARE(settings::ConfigPath(), userFile);
+        const QMap<QString, QString> seen = observe(start());
+        QCOMPARE(seen.value("font"), QStringLiteral("楷体"));
+        QCOMPARE(seen.value("recent"), QStringLiteral("/home/me/mine.txt"));
+        close();
+        QVERIFY(own.open(QIODevice::ReadOnly));
+        QCOMPARE(own.readAll(), configFile({{7, "font=楷体"}}, "/home/me/mine.txt\r\n"));
+        QCOMPARE(configBytes(), theirs);
+    }
+
+    // Whose file is used, for a user who is not root: the file beside the program when this user
+    // may rewrite it (their own, even read-only, or one open to everybody), or when there is none
+    // and they may write the folder; otherwise their own.
+    void whoseFileIsUsed_data()
+    {
+        QTest::addColumn<int>("fileMode");   // 0: no file beside the program
+        QTest::addColumn<int>("folderMode"); // the program folder's
+        QTest::addColumn<bool>("ownedByUser");
+        QTest::addColumn<bool>("besideProgram");
+        QTest::newRow("another user's file") << 0644 << 0755 << false << false;
+        QTest::newRow("another user's file in an open folder") << 0644 << 0777 << false << false;
+        QTest::newRow("a file everybody may write") << 0666 << 0755 << false << true;
+        QTest::newRow("the user's own file") << 0644 << 0755 << true << true;
+        QTest::newRow("the user's own read-only file") << 0444 << 0755 << true << true;
+        QTest::newRow("no file, another user's folder") << 0 << 0755 << false << false;
+        QTest::newRow("no file, a folder the user may write") << 0 << 0777 << false << true;
+    }
+    void whoseFileIsUsed()
+    {
+        QFETCH(int, fileMode);
+        QFETCH(int, folderMode);
+        QFETCH(bool, ownedByUser);
+        QFETCH(bool, besideProgram);
+        if (::geteuid() != 0)
+            QSKIP("needs root, to act as another user");
+        constexpr uid_t user = 65534; // nobody
+        scriptedHost().configHomePath = "/home/user/.config";
+        if (fileMode != 0) {
+            writeConfig(configFile());
+            QVERIFY(::chmod(QFile::encodeName(configPath()).constData(), mode_t(fileMode)) == 0);
+            if (ownedByUser)
+                QVERIFY(::chown(QFile::encodeName(configPath()).constData(), user, -1) == 0);
+        }
+        const QByteArray folder = QFile::encodeName(scriptedHost().appFolderPath);
+        QVERIFY(::chmod(folder.constData(), mode_t(folderMode)) == 0);
+        QVERIFY(::seteuid(user) == 0);
+        const QString path = settings::ConfigPath();
+        QVERIFY(::seteuid(0) == 0);
+        QCOMPARE(path, besideProgram ? configPath() : "/home/user/.config/quillpad/Config.ini");
     }
 
     // Random and extreme files: start-up always ends with a usable window.
