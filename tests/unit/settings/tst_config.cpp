@@ -314,6 +314,42 @@ private Q_SLOTS:
                      it.key() + ": " + it.value().toString());
     }
 
+    // However large the file, its lines are read, and only they: what follows is never read.
+    void aLargeFileIsReadAsFarAsItsLines_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<char>("fill");     // the byte that follows the head, or 0 for holes
+        QTest::addColumn<qint64>("size");   // of the whole file
+        QTest::addColumn<QString>("recent");
+        constexpr qint64 MiB = 1024 * 1024;
+        const QByteArray five = configFile({}, "/1\r\n/2\r\n/3\r\n/4\r\n/5\r\n");
+        QTest::newRow("65 MiB after the five paths") << five << 'x' << 65 * MiB << "/1|/2|/3|/4|/5";
+        QTest::newRow("64 GiB of holes after the five paths")
+            << five << '\0' << 64 * 1024 * MiB << "/1|/2|/3|/4|/5";
+        // A line of 65 MiB is more than any path: the list ends before it.
+        QTest::newRow("a path of 65 MiB") << configFile({}, "/1\r\n") << 'y' << 65 * MiB << "/1";
+    }
+    void aLargeFileIsReadAsFarAsItsLines()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(char, fill);
+        QFETCH(qint64, size);
+        QFETCH(QString, recent);
+        writeConfig(head);
+        QFile file(configPath());
+        QVERIFY(file.open(QIODevice::Append));
+        if (fill == 0) {
+            if (!file.resize(size))
+                QSKIP("the file system holds no file this large");
+        } else {
+            QVERIFY(file.write(QByteArray(size - head.size(), fill)) == size - head.size());
+        }
+        file.close();
+        const QMap<QString, QString> seen = observe(start());
+        QCOMPARE(seen.value("font"), QStringLiteral("宋体"));
+        QCOMPARE(seen.value("recent"), recent);
+    }
+
     void theFirstFileOnAFixedState()
     {
         start();
