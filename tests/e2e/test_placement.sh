@@ -78,4 +78,38 @@ for size in "9000 0" "9000 15" "9000 240" "0 0" "9000 0" "9000 15"; do
     check "$width x $height: the stored place is written back" test "$(value "$folder" left) $(value "$folder" top)" = "3000 2400"
 done
 
+# Maximised by the window manager, the window records the maximised size, with the frame the
+# window manager gives the maximised window, whenever that frame comes. The screen is
+# 1280 x 800 pixels: 19200 x 12000 twips.
+maximised() { xprop -id "$1" _NET_WM_STATE | grep -q 'MAXIMIZED_VERT.*MAXIMIZED_HORZ\|MAXIMIZED_HORZ.*MAXIMIZED_VERT'; }
+for attempt in 1 2 3 4 5 6; do
+    exe=$(install_editor)
+    folder=$(dirname "$exe")
+    run_editor "$exe"
+    window=$(wait_for_window '^QUILLPAD - 新文档$' || true)
+    [ -n "$window" ] || { check "start $attempt for maximising" false; continue; }
+    wmctrl -i -r "$window" -b add,maximized_vert,maximized_horz
+    eventually maximised "$window"
+    check "maximised ($attempt): the window fills the screen" eventually bash -c "$(declare -f frame); [ \"\$(frame $window)\" = '0 0 1280 800' ]"
+    close_editor "$window"
+    check "maximised ($attempt): the maximised size is written" \
+        test "$(value "$folder" ismax) $(value "$folder" width) $(value "$folder" height)" = "True 19200 12000"
+    echo "maximised ($attempt): $(value "$folder" width) x $(value "$folder" height)"
+done
+
+# A frame published some time after the maximised window's resize is recorded too: here another
+# program publishes it, and the size written is the maximised client's with that frame.
+exe=$(install_editor)
+folder=$(dirname "$exe")
+run_editor "$exe"
+window=$(wait_for_window '^QUILLPAD - 新文档$' || true)
+wmctrl -i -r "$window" -b add,maximized_vert,maximized_horz
+check "maximised for a late frame" eventually bash -c "$(declare -f frame); [ \"\$(frame $window)\" = '0 0 1280 800' ]"
+read -r client_width client_height <<<"$(inner_size "$window")"
+xprop -id "$window" -f _NET_FRAME_EXTENTS 32c -set _NET_FRAME_EXTENTS 0,0,0,0
+close_editor "$window"
+check "a late frame: the size is recorded again with it" \
+    test "$(value "$folder" width) $(value "$folder" height)" = "$((client_width * 15)) $((client_height * 15))"
+echo "late frame: $(value "$folder" width) x $(value "$folder" height) for a client of $client_width x $client_height"
+
 finish
