@@ -318,8 +318,8 @@ private Q_SLOTS:
     void aLargeFileIsReadAsFarAsItsLines_data()
     {
         QTest::addColumn<QByteArray>("head");
-        QTest::addColumn<char>("fill");     // the byte that follows the head, or 0 for holes
-        QTest::addColumn<qint64>("size");   // of the whole file
+        QTest::addColumn<char>("fill");   // the byte that follows the head, or 0 for holes
+        QTest::addColumn<qint64>("size"); // of the whole file
         QTest::addColumn<QString>("recent");
         constexpr qint64 MiB = 1024 * 1024;
         const QByteArray five = configFile({}, "/1\r\n/2\r\n/3\r\n/4\r\n/5\r\n");
