@@ -92,20 +92,36 @@ int nonRegularError(const struct stat& info)
     return S_ISREG(info.st_mode) ? 0 : EINVAL;
 }
 
+// The status of a regular file; an errno value for anything else.
+int statRegularFile(const QByteArray& name, struct stat& info)
+{
+    if (::stat(name.constData(), &info) != 0)
+        return errno;
+    return nonRegularError(info);
+}
+
+// Appends what the next read gives, at most one piece: the number of bytes, 0 at the end of the
+// file, -1 with errno set on a failure.
+ssize_t readPiece(int fd, QByteArray& out)
+{
+    constexpr qsizetype piece = 1 << 16;
+    const qsizetype done = out.size();
+    out.resize(done + piece);
+    const ssize_t count = retryOnInterrupt([&] { return ::read(fd, out.data() + done, piece); });
+    const int error = errno;
+    out.resize(done + std::max<ssize_t>(count, 0));
+    errno = error;
+    return count;
+}
+
 // Reads from the current position to the end of the file, or until more than `limit` bytes
 // have come.
 int readToEnd(int fd, qint64 limit, QByteArray& out)
 {
-    constexpr qsizetype chunk = 1 << 16;
     for (;;) {
-        const qsizetype done = out.size();
-        out.resize(done + chunk);
-        const ssize_t count =
-            retryOnInterrupt([&] { return ::read(fd, out.data() + done, chunk); });
-        const int error = errno;
-        out.resize(done + std::max<ssize_t>(count, 0));
+        const ssize_t count = readPiece(fd, out);
         if (count < 0)
-            return error;
+            return errno;
         if (count == 0 || out.size() > limit)
             return 0;
     }
@@ -613,9 +629,7 @@ ReadResult readWholeFile(const QString& path, qint64 limit)
     const auto failed = [](int error) { return ReadResult{ReadStatus::Failed, {}, error}; };
     const QByteArray name = platform::pathToBytes(path);
     struct stat info {};
-    if (::stat(name.constData(), &info) != 0)
-        return failed(errno);
-    if (const int error = nonRegularError(info))
+    if (const int error = statRegularFile(name, info))
         return failed(error);
     if (info.st_size > limit)
         return {ReadStatus::TooLarge, {}, 0};
@@ -631,6 +645,35 @@ ReadResult readWholeFile(const QString& path, qint64 limit)
     if (result.bytes.size() > limit) // it grew after we looked at its size
         return {ReadStatus::TooLarge, {}, 0};
     return result;
+}
+
+FileReader::FileReader(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info {};
+    m_error = statRegularFile(name, info);
+    if (m_error)
+        return;
+    std::optional<OwnerAccess> access;
+    m_fd = openGrantingAccess(name, O_RDONLY, info, access);
+    if (m_fd < 0)
+        m_error = errno;
+}
+
+FileReader::~FileReader()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+bool FileReader::readMore(QByteArray& out)
+{
+    if (m_error)
+        return false;
+    const ssize_t count = readPiece(m_fd, out);
+    if (count < 0)
+        m_error = errno;
+    return count > 0;
 }
 
 int writeWholeFile(const QString& path, const QByteArray& bytes)

@@ -21,6 +21,25 @@ struct ReadResult {
 // Anything but a regular file fails with EISDIR (a folder) or EINVAL.
 ReadResult readWholeFile(const QString& path, qint64 limit);
 
+// A file opened for reading as readWholeFile opens one, read a piece at a time: a reader that
+// needs only the start of a file never reads the rest of it.
+class FileReader {
+public:
+    explicit FileReader(const QString& path);
+    ~FileReader();
+    FileReader(const FileReader&) = delete;
+    FileReader& operator=(const FileReader&) = delete;
+
+    // 0, or the errno value of the failure that stopped the reading.
+    int error() const { return m_error; }
+    // Appends the next piece of the file to `out`; false at the end of the file or on a failure.
+    bool readMore(QByteArray& out);
+
+private:
+    int m_fd = -1;
+    int m_error = 0;
+};
+
 // Makes `bytes` the whole content of the file, or creates it with mode 0666 less the umask.
 // A symbolic link stays a link and its final target gets the bytes; the file keeps its exact
 // mode, owner, group and hard links. Returns 0 or an errno value. After a failure the old file

@@ -50,7 +50,10 @@ Form::Form(QWidget* parent)
     layout->setMenuBar(m_menuBar);
     layout->addWidget(m_client);
     m_client->installEventFilter(this);
-    new FrameExtentsWatch(this, [this] { frameExtentsChanged(); });
+    // However small a size the program asks for, the client area keeps a pixel each way: Qt never
+    // shows a window of no width or height, and the user could neither see nor close it.
+    m_client->setMinimumSize(1, 1);
+    m_frameWatch = new FrameExtentsWatch(this, [this] { frameExtentsChanged(); });
 }
 
 // The frame as the window manager last published it. QWidget's frame geometry follows a new
@@ -121,6 +124,9 @@ void Form::setSize(double width, double height)
 
 void Form::setOuterSize(QSize outer)
 {
+    // A size below the window's minimum would be enlarged by Qt as it shows the window, with the
+    // place the window had before the window manager placed it: the window would move there.
+    outer = outer.expandedTo(minimumSizeHint().grownBy(windowFrame()));
     m_awaitingRestoredFrame = false;
     if (frameKnown()) {
         m_pendingOuterSize = QSize();
@@ -162,18 +168,21 @@ void Form::resizeOuter(QSize outer)
     resize(outer.shrunkBy(windowFrame()));
 }
 
-// A frame published after the restore is the restored window's: the request is honoured with it.
+// A new frame changes the outer size, so it is a resize of the form, also when the window manager
+// publishes it after the window's own resize (as it may on maximising). A frame published after
+// the restore is the restored window's: a size asked for before is honoured with it.
 void Form::frameExtentsChanged()
 {
     if (!m_awaitingRestoredFrame) {
         applyPendingOuterSize();
-        return;
+    } else {
+        const QSize outer = m_pendingOuterSize;
+        m_pendingOuterSize = QSize();
+        m_awaitingRestoredFrame = false;
+        if (windowStateValue() == VbNormal)
+            resizeOuter(outer);
     }
-    const QSize outer = m_pendingOuterSize;
-    m_pendingOuterSize = QSize();
-    m_awaitingRestoredFrame = false;
-    if (windowStateValue() == VbNormal)
-        resizeOuter(outer);
+    onResize();
 }
 
 void Form::moveEvent(QMoveEvent* event)
@@ -290,6 +299,8 @@ void Form::changeEvent(QEvent* event)
 
 void Form::closeEvent(QCloseEvent* event)
 {
+    // A frame published just before the close is part of the size the Unload handler records.
+    m_frameWatch->callBackPending();
     bool cancel = false;
     onUnload(cancel);
     if (cancel)

@@ -12,6 +12,8 @@ class QMenuBar;
 
 namespace platform {
 
+class FrameExtentsWatch;
+
 // Window states of a form.
 enum WindowStateValue { VbNormal = 0, VbMinimized = 1, VbMaximized = 2 };
 // Mouse pointers of a form.
@@ -109,6 +111,7 @@ private:
 
     QMenuBar* m_menuBar;
     QWidget* m_client;
+    FrameExtentsWatch* m_frameWatch;
     QWidget* m_topBar = nullptr;
     QWidget* m_bottomBar = nullptr;
     QSize m_pendingOuterSize;   // honoured once the frame is known; invalid when none is pending

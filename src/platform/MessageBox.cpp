@@ -153,6 +153,8 @@ private:
             row->addWidget(picture, 0, Qt::AlignTop);
         }
         row->addWidget(textArea(text));
+        // The text sits beside its icon; width the title needs goes to the right of the text.
+        row->addStretch();
         return row;
     }
 

@@ -1,5 +1,6 @@
 #include "platform/X11.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
@@ -164,6 +165,11 @@ bool FrameExtentsWatch::nativeEventFilter(const QByteArray& eventType, void* mes
     // Qt notes the change after the filters have seen the event: call back once it has.
     QMetaObject::invokeMethod(this, m_changed, Qt::QueuedConnection);
     return false;
+}
+
+void FrameExtentsWatch::callBackPending()
+{
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }
 
 GlobalHotKey::GlobalHotKey(QWidget* window, int hotKey) : QObject(window), m_window(window)

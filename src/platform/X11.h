@@ -36,6 +36,8 @@ public:
     ~FrameExtentsWatch() override;
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+    // Calls back now for a change seen but not yet called back for.
+    void callBackPending();
 
 private:
     bool isFrameExtents(unsigned atom);

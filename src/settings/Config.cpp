@@ -18,8 +18,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <optional>
 #include <stdexcept>
+#include <utility>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace settings {
@@ -32,37 +36,77 @@ constexpr auto RecentHeader = "[Recent TextFile]";
 // The first window, without a settings file, in twips.
 constexpr double FirstWidth = 9500;
 constexpr double FirstHeight = 7500;
-// Far beyond any real settings file; a larger one is not read at all.
-constexpr qint64 LargestFile = 64 * 1024 * 1024;
+// Far beyond any real settings file: the reading stops at a line that ends further into the file.
+constexpr qsizetype LongestHead = 64 * 1024 * 1024;
 
 // A line that is missing or a value that does not convert: the reading stops there.
 struct BadLine : std::runtime_error {
     BadLine() : std::runtime_error("bad settings line") {}
 };
 
-// The file's lines in order. Lines end with CR LF as the editor writes them, or with a lone LF
-// or CR as other editors may leave them; the last line needs no line end.
+// The file's lines in order, read from the file as they are asked for: the format has 23 lines
+// and five paths, and nothing after them is read, however large the file. Lines end with CR LF
+// as the editor writes them, or with a lone LF or CR as other editors may leave them; the last
+// line needs no line end. The file ends, for this reading, before a line that ends further in
+// than LongestHead.
 class Lines {
 public:
-    explicit Lines(const QString& text) : m_lines(platform::splitLines(text))
-    {
-        // A line end closes the line before it; it does not open an empty one after it.
-        if (m_lines.constLast().isEmpty())
-            m_lines.removeLast();
-    }
+    explicit Lines(document::FileReader& file) : m_file(file) {}
 
-    bool atEnd() const { return m_next >= m_lines.size(); }
+    bool atEnd() { return !peek(); }
     QString next()
     {
-        if (atEnd())
+        if (!peek())
             throw BadLine();
-        return m_lines[m_next++];
+        return *std::exchange(m_peeked, std::nullopt);
     }
     QString nextValue() { return GetConfigValue(next()); }
 
 private:
-    QStringList m_lines;
+    // The next line, read if need be; nothing at the end.
+    const std::optional<QString>& peek()
+    {
+        if (m_peeked || (m_next == m_bytes.size() && !readMore()))
+            return m_peeked; // a line end closes the line before it, and opens none after it
+        qsizetype searched = m_next;
+        qsizetype end = -1;
+        for (;;) {
+            end = lineEnd(searched);
+            // A CR last in what has come may be the first half of a CR LF: read on to see.
+            if (end >= 0 && !(m_bytes[end] == '\r' && end + 1 == m_bytes.size()))
+                break;
+            searched = end >= 0 ? end : m_bytes.size();
+            if (!readMore())
+                break;
+        }
+        if (end < 0 && m_cutShort)
+            return m_peeked;
+        const qsizetype stop = end >= 0 ? end : m_bytes.size();
+        m_peeked = platform::ansiToText(m_bytes.mid(m_next, stop - m_next));
+        m_next = stop;
+        if (end >= 0)
+            m_next += m_bytes.mid(end, 2) == "\r\n" ? 2 : 1;
+        return m_peeked;
+    }
+    qsizetype lineEnd(qsizetype from) const
+    {
+        for (qsizetype i = from; i < m_bytes.size(); ++i) {
+            if (m_bytes[i] == '\r' || m_bytes[i] == '\n')
+                return i;
+        }
+        return -1;
+    }
+    bool readMore()
+    {
+        m_cutShort = m_bytes.size() > LongestHead;
+        return !m_cutShort && m_file.readMore(m_bytes);
+    }
+
+    document::FileReader& m_file;
+    QByteArray m_bytes; // what has been read, from the start of the file
     qsizetype m_next = 0;
+    std::optional<QString> m_peeked;
+    bool m_cutShort = false;
 };
 
 bool toBoolOrFail(const QString& value)
@@ -221,6 +265,25 @@ QString configText(const MainWindow& window, const Placement& saved)
     return out;
 }
 
+// Whether this user may write the file or folder as it is.
+bool mayWrite(const QByteArray& path)
+{
+    return ::faccessat(AT_FDCWD, path.constData(), W_OK, AT_EACCESS) == 0;
+}
+
+// Whether this user may rewrite the file: one they may write, or one of their own that they made
+// read-only, which the writing makes writable for the time it takes. Another user's file is
+// not; nor is one on a read-only file system.
+bool mayRewrite(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (mayWrite(name))
+        return true;
+    const bool refusedByMode = errno == EACCES;
+    struct stat info {};
+    return refusedByMode && ::stat(name.constData(), &info) == 0 && info.st_uid == ::geteuid();
+}
+
 } // namespace
 
 QString ConfigPath()
@@ -228,8 +291,10 @@ QString ConfigPath()
     const QString folder = platform::host().appFolder();
     const QString besideProgram =
         (folder.endsWith(u'/') ? folder : folder + u'/') + QLatin1String(FileName);
-    if (document::FileExists(besideProgram) ||
-        ::access(QFile::encodeName(folder).constData(), W_OK) == 0)
+    const bool besideProgramIsOurs = document::FileExists(besideProgram)
+                                         ? mayRewrite(besideProgram)
+                                         : mayWrite(QFile::encodeName(folder));
+    if (besideProgramIsOurs)
         return besideProgram;
     const QString configHome = platform::host().configHome();
     if (configHome.isEmpty())
@@ -250,10 +315,10 @@ void ReadConfig(const MainWindow& window)
         applyDefaults(window);
         return;
     }
-    const document::ReadResult file = document::readWholeFile(path, LargestFile);
-    if (file.status != document::ReadStatus::Ok)
+    document::FileReader file(path);
+    if (file.error())
         return;
-    Lines lines(platform::ansiToText(file.bytes));
+    Lines lines(file);
     try {
         applyFile(window, lines);
     } catch (const std::exception&) {

@@ -41,10 +41,11 @@ struct Placement {
     std::int32_t height;
 };
 
-// Where the file lives: beside the executable when it is there or that folder is writable (a
-// portable copy); otherwise in the user's configuration folder, so that an installation in a
-// read-only system folder still keeps each user's settings. Empty when the host gives no
-// configuration folder: there is then no file to read or write.
+// Where the file lives: beside the executable when this user may rewrite the file there, or when
+// there is none and the folder is writable (a portable copy); otherwise in the user's own
+// configuration folder, so that an installation in a system folder keeps each user's settings
+// and never shows one user another's (a file another user left beside the program is not read).
+// Empty when the host gives no configuration folder: there is then no file to read or write.
 QString ConfigPath();
 
 // The value of a line: the text after its first "=", or the whole line without one.

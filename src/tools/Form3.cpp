@@ -51,10 +51,13 @@ Form3::Form3(const MainWindow& main)
     connect(Command1, &QPushButton::clicked, this, &Form3::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Form3::unload);
     // Another window of the editor took the focus, a message box excepted: no window (focus
-    // null) means another program has it.
+    // null) means another program has it. Having no owner, the dialog is not kept above the main
+    // window by the window manager: it goes back over it each time the main window comes forward.
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focus) {
-        if (focus && focus != windowHandle() && !QApplication::activeModalWidget())
+        if (focus && focus != windowHandle() && !QApplication::activeModalWidget()) {
             m_cameFromAnotherWindow = true;
+            raise();
+        }
     });
 
     // Unlike the other dialogs it stays on top whatever the main window does, since it stays
@@ -66,8 +69,13 @@ Form3::Form3(const MainWindow& main)
 
 void Form3::open(const MainWindow& main)
 {
-    if (!openDialog)
+    if (!openDialog) {
         openDialog = new Form3(main);
+        // Without an owner, the window manager leaves the dialog on the screen while the main
+        // window is minimised.
+        openDialog->winId();
+        openDialog->windowHandle()->setTransientParent(nullptr);
+    }
     openDialog->showModeless();
 }
 

@@ -85,6 +85,21 @@ dates=$(wait_for_window '^日期和时间$' || true)
 check "the date and time dialog opens on top" eventually above "$dates"
 xdotool key Escape
 check "the main window is active again" wait_until_active "$main"
+
+# Minimised, the main window leaves the dialog on the screen, on top, as it is; when the main
+# window comes back the dialog is still above it, also while the main window is on top itself.
+hidden() { xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN; }
+normal() { xprop -id "$1" WM_STATE | grep -q 'window state: Normal'; }
+xdotool windowminimize --sync "$main"
+check "the main window is minimised" eventually hidden "$main"
+check "the find dialog stays on the screen" normal "$find"
+check "and on top" above "$find"
+wmctrl -i -a "$main"
+check "the main window comes back" eventually bash -c "$(declare -f hidden); ! hidden $main"
+check "the same find dialog is still shown" test "$(xdotool search --onlyvisible --name '^查找$' 2>/dev/null)" = "$find"
+check "above the main window" eventually stacked_above "$find" "$main"
+activate_window "$main"
+
 xdotool key F11
 check "F11 again takes the main window off the top" eventually bash -c "! xprop -id $main _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE"
 check "the find dialog stays on top" above "$find"

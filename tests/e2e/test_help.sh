@@ -13,6 +13,8 @@ extract_chmLib "$help_file" "$WORK/pages" >/dev/null
 for page in index start file edit view insert format settings tools helpmenu keys toolbar; do
     check "the help file has $page.html" grep -q '<h1>' "$WORK/pages/$page.html"
 done
+check "the help says where printing goes and in which face" \
+    grep -q '默认打印机上打印一份.*宋体五号' "$WORK/pages/file.html"
 
 start_display
 start_editor

@@ -162,4 +162,47 @@ else
     echo "skip - read-only program folder: mounting a tmpfs needs root and CAP_SYS_ADMIN"
 fi
 
+# A program folder of root's with root's Config.ini in it, as "sudo quillpad" leaves an install,
+# and the editor run by another user: root's file is neither read nor written; the user's
+# settings are their own file under $XDG_CONFIG_HOME/quillpad/, read at the next start.
+if [ "$(id -u)" -eq 0 ] && id nobody >/dev/null 2>&1; then
+    # The user reaches the program and their own folders through the test's folder, no further.
+    chmod 711 "$WORK"
+    system="$WORK/system-install"
+    mkdir -m 755 "$system"
+    cp "$QUILLPAD_BUILT" "$system/quillpad"
+    printf '[QUILLPAD CONFIG]\r\nismax=False\r\nwidth=9000\r\nheight=6000\r\nleft=1500\r\ntop=1200\r\nfont=宋体\r\nfontsize=12\r\nfontcolor=0\r\nbackcolor=16777215\r\nfontbold=False\r\nfontitalic=False\r\nfontunderline=False\r\nfontstrikethru=False\r\nalignment=0\r\ntoolbar=True\r\nstatusbar=True\r\nontop=True\r\nwndtran=False\r\nassoctxt=False\r\nassocmenu=False\r\n\r\n[Recent TextFile]\r\n/root/secret.txt\r\n' >"$system/Config.ini"
+    chmod 644 "$system/Config.ini"
+    roots=$(cat "$system/Config.ini")
+    home="$WORK/home-nobody"
+    mkdir -m 700 "$home"
+    chown nobody "$home"
+    as_user() {
+        (cd "$home" && exec setpriv --reuid=nobody --regid=nogroup --clear-groups \
+            env HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
+            XDG_RUNTIME_DIR="$home" "$@") >>"$WORK/editor.log" 2>&1 &
+        EDITOR_PID=$!
+        PIDS+=("$EDITOR_PID")
+    }
+    as_user "$system/quillpad"
+    window=$(wait_for_window '新文档$' || true)
+    check "another user's install: the editor starts" test -n "$window"
+    activate_window "$window"
+    xdotool key F12
+    eventually opacity_is "$window" 2863311530
+    close_editor "$window"
+    own=$(tr -d '\r' <"$home/.config/quillpad/Config.ini" 2>/dev/null || true)
+    check "another user's install: the user's settings are in their own file" grep -qx 'wndtran=True' <<<"$own"
+    check "which root's file did not feed: not on top" grep -qx 'ontop=False' <<<"$own"
+    check "and without root's recent file" test -z "$(grep secret <<<"$own")"
+    check "root's file is left as it was" test "$(cat "$system/Config.ini")" = "$roots"
+    as_user "$system/quillpad"
+    window=$(wait_for_window '新文档$' || true)
+    check "the user's own file is read at the next start" eventually opacity_is "$window" 2863311530
+    close_editor "$window"
+    chmod 700 "$WORK"
+else
+    echo "skip - another user's install: needs root and the user nobody"
+fi
+
 finish

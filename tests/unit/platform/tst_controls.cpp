@@ -173,6 +173,46 @@ private Q_SLOTS:
         QCOMPARE(form.windowStateValue(), int(VbNormal));
     }
 
+    // However small the size asked for, the window keeps a client area of a pixel each way
+    // below its menu bar: a window of no width or height is never shown by Qt, and the user
+    // could neither see it nor close it.
+    void aTinySizeStillLeavesAPixelOfClientArea_data()
+    {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<double>("height");
+        QTest::newRow("no width") << 0.0 << 6000.0;
+        QTest::newRow("minus zero") << -0.0 << 6000.0;
+        QTest::newRow("one pixel wide") << 15.0 << 6000.0;
+        QTest::newRow("two pixels wide") << 30.0 << 6000.0;
+        QTest::newRow("no height") << 9000.0 << 0.0;
+        QTest::newRow("neither") << 0.0 << 0.0;
+    }
+    void aTinySizeStillLeavesAPixelOfClientArea()
+    {
+        QFETCH(double, width);
+        QFETCH(double, height);
+        QMenuBar* bar = nullptr;
+        for (bool shownFirst : {false, true}) {
+            Form form;
+            bar = form.menuBar();
+            bar->addMenu(QStringLiteral("文件(&F)"));
+            if (shownFirst) {
+                form.show();
+                QVERIFY(QTest::qWaitForWindowExposed(&form));
+            }
+            form.setSize(width, height);
+            form.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&form));
+            QCoreApplication::processEvents();
+            QVERIFY(!form.testAttribute(Qt::WA_OutsideWSRange));
+            QVERIFY(form.client()->width() >= 1);
+            QVERIFY(form.client()->height() >= 1);
+            QCOMPARE(form.ScaleWidth(), form.client()->width() * 15.0);
+            QVERIFY(form.Width() >= form.ScaleWidth());
+            QVERIFY(form.Height() > form.ScaleHeight());
+        }
+    }
+
     void unloadCanBeCancelled()
     {
         CancellingForm form;
@@ -265,7 +305,8 @@ private Q_SLOTS:
     }
 
     // A box is a fixed dialog without minimise and maximise buttons, wide enough for its title,
-    // and never larger than the screen, so its buttons can always be reached.
+    // and never larger than the screen, so its buttons can always be reached. The text sits
+    // beside its icon; the width the title needs goes to the right of the text.
     void messageBoxFitsTitleAndScreen_data()
     {
         QTest::addColumn<QString>("text");
@@ -285,6 +326,10 @@ private Q_SLOTS:
         QRect box, screen, okButton;
         Qt::WindowFlags flags;
         int titleWidth = 0;
+        int gap = -1; // between the icon and the text
+        const auto placeIn = [](const QWidget* widget, const QWidget* dialog) {
+            return QRect(widget->mapTo(dialog, QPoint(0, 0)), widget->size());
+        };
         QTimer::singleShot(0, [&] {
             QPointer<QWidget> dialog = QApplication::activeModalWidget();
             if (!dialog)
@@ -294,7 +339,16 @@ private Q_SLOTS:
             flags = dialog->windowFlags();
             titleWidth = QFontMetrics(dialog->font()).horizontalAdvance(title);
             const QPushButton* ok = dialog->findChild<QPushButton*>();
-            okButton = QRect(ok->mapTo(dialog, QPoint(0, 0)), ok->size());
+            okButton = placeIn(ok, dialog);
+            QRect icon, message;
+            for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+                if (label->pixmap().isNull())
+                    message = placeIn(label, dialog);
+                else // the picture, drawn at the label's left
+                    icon = QRect(label->mapTo(dialog, QPoint(0, 0)),
+                                 label->pixmap().deviceIndependentSize().toSize());
+            }
+            gap = message.left() - icon.right() - 1;
             QTest::keyClick(dialog, Qt::Key_Return);
         });
         QCOMPARE(showMessageBox(nullptr, text, 48, title), 1);
@@ -304,6 +358,7 @@ private Q_SLOTS:
         QVERIFY2(screen.contains(QRect(QPoint(0, 0), box.size()).translated(screen.topLeft())),
                  qPrintable(QStringLiteral("%1x%2").arg(box.width()).arg(box.height())));
         QVERIFY(QRect(QPoint(0, 0), box.size()).contains(okButton));
+        QVERIFY2(gap >= 0 && gap <= 16, qPrintable(QString::number(gap)));
     }
 
     void yesNoBoxIgnoresEscape()

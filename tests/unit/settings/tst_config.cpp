@@ -20,6 +20,7 @@
 #include <memory>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using testing::scriptedHost;
 
@@ -264,6 +265,14 @@ private Q_SLOTS:
             Untouched);
         row("a width larger than the screen is reduced to it", configFile({{3, "width=30000"}}),
             fullFileBut({{"size", "800x400"}}));
+        // The window still shows, with a client area of a pixel each way below its 17-pixel menu
+        // bar, inside the offscreen frame of 2 pixels a side.
+        row("a width of nothing", configFile({{3, "width=0"}}), fullFileBut({{"size", "5x400"}}));
+        row("a width of minus nothing", configFile({{3, "width=-0"}}),
+            fullFileBut({{"size", "5x400"}}));
+        row("a width of a pixel", configFile({{3, "width=15"}}), fullFileBut({{"size", "5x400"}}));
+        row("a height of nothing", configFile({{4, "height=0"}}),
+            fullFileBut({{"size", "500x22"}}));
         row("booleans as numbers and in any case",
             configFile({{16, "toolbar=-1"},
                         {17, "statusbar=0"},
@@ -303,6 +312,42 @@ private Q_SLOTS:
         for (auto it = expected.begin(); it != expected.end(); ++it)
             QCOMPARE(it.key() + ": " + seen.value(it.key()),
                      it.key() + ": " + it.value().toString());
+    }
+
+    // However large the file, its lines are read, and only they: what follows is never read.
+    void aLargeFileIsReadAsFarAsItsLines_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<char>("fill");   // the byte that follows the head, or 0 for holes
+        QTest::addColumn<qint64>("size"); // of the whole file
+        QTest::addColumn<QString>("recent");
+        constexpr qint64 MiB = 1024 * 1024;
+        const QByteArray five = configFile({}, "/1\r\n/2\r\n/3\r\n/4\r\n/5\r\n");
+        QTest::newRow("65 MiB after the five paths") << five << 'x' << 65 * MiB << "/1|/2|/3|/4|/5";
+        QTest::newRow("64 GiB of holes after the five paths")
+            << five << '\0' << 64 * 1024 * MiB << "/1|/2|/3|/4|/5";
+        // A line of 65 MiB is more than any path: the list ends before it.
+        QTest::newRow("a path of 65 MiB") << configFile({}, "/1\r\n") << 'y' << 65 * MiB << "/1";
+    }
+    void aLargeFileIsReadAsFarAsItsLines()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(char, fill);
+        QFETCH(qint64, size);
+        QFETCH(QString, recent);
+        writeConfig(head);
+        QFile file(configPath());
+        QVERIFY(file.open(QIODevice::Append));
+        if (fill == 0) {
+            if (!file.resize(size))
+                QSKIP("the file system holds no file this large");
+        } else {
+            QVERIFY(file.write(QByteArray(size - head.size(), fill)) == size - head.size());
+        }
+        file.close();
+        const QMap<QString, QString> seen = observe(start());
+        QCOMPARE(seen.value("font"), QStringLiteral("宋体"));
+        QCOMPARE(seen.value("recent"), recent);
     }
 
     void theFirstFileOnAFixedState()
@@ -421,17 +466,73 @@ private Q_SLOTS:
         QVERIFY(f.mnuFore->checked());
     }
 
-    void anExistingFileInAReadOnlyFolderIsStillUsed()
+    // A file beside the program that this user cannot rewrite is not read: the user's own file
+    // serves for reading and writing.
+    void aFileThisUserCannotRewriteIsNotRead()
     {
-        writeConfig(configFile());
+        QTemporaryDir configHome;
+        scriptedHost().configHomePath = configHome.path();
+        const QString userFile = configHome.path() + "/quillpad/Config.ini";
+        QVERIFY(QDir().mkpath(configHome.path() + "/quillpad"));
+        QFile own(userFile);
+        QVERIFY(own.open(QIODevice::WriteOnly));
+        own.write(configFile({{7, "font=楷体"}}, "/home/me/mine.txt\r\n"));
+        own.close();
         testing::SmallFileSystem folder(scriptedHost().appFolderPath);
         if (!folder.mounted())
             QSKIP(testing::SmallFileSystem::SkipReason);
-        // The mount hides the file written before it: write it again on the tmpfs.
-        writeConfig(configFile());
+        const QByteArray theirs = configFile({}, "/root/theirs.txt\r\n");
+        writeConfig(theirs);
         QVERIFY(folder.remountReadOnly());
-        QCOMPARE(settings::ConfigPath(), configPath());
-        QCOMPARE(observe(start()).value("font"), QStringLiteral("宋体"));
+        QCOMPARE(settings::ConfigPath(), userFile);
+        const QMap<QString, QString> seen = observe(start());
+        QCOMPARE(seen.value("font"), QStringLiteral("楷体"));
+        QCOMPARE(seen.value("recent"), QStringLiteral("/home/me/mine.txt"));
+        close();
+        QVERIFY(own.open(QIODevice::ReadOnly));
+        QCOMPARE(own.readAll(), configFile({{7, "font=楷体"}}, "/home/me/mine.txt\r\n"));
+        QCOMPARE(configBytes(), theirs);
+    }
+
+    // Whose file is used, for a user who is not root: the file beside the program when this user
+    // may rewrite it (their own, even read-only, or one open to everybody), or when there is none
+    // and they may write the folder; otherwise their own.
+    void whoseFileIsUsed_data()
+    {
+        QTest::addColumn<int>("fileMode");   // 0: no file beside the program
+        QTest::addColumn<int>("folderMode"); // the program folder's
+        QTest::addColumn<bool>("ownedByUser");
+        QTest::addColumn<bool>("besideProgram");
+        QTest::newRow("another user's file") << 0644 << 0755 << false << false;
+        QTest::newRow("another user's file in an open folder") << 0644 << 0777 << false << false;
+        QTest::newRow("a file everybody may write") << 0666 << 0755 << false << true;
+        QTest::newRow("the user's own file") << 0644 << 0755 << true << true;
+        QTest::newRow("the user's own read-only file") << 0444 << 0755 << true << true;
+        QTest::newRow("no file, another user's folder") << 0 << 0755 << false << false;
+        QTest::newRow("no file, a folder the user may write") << 0 << 0777 << false << true;
+    }
+    void whoseFileIsUsed()
+    {
+        QFETCH(int, fileMode);
+        QFETCH(int, folderMode);
+        QFETCH(bool, ownedByUser);
+        QFETCH(bool, besideProgram);
+        if (::geteuid() != 0)
+            QSKIP("needs root, to act as another user");
+        constexpr uid_t user = 65534; // nobody
+        scriptedHost().configHomePath = "/home/user/.config";
+        if (fileMode != 0) {
+            writeConfig(configFile());
+            QVERIFY(::chmod(QFile::encodeName(configPath()).constData(), mode_t(fileMode)) == 0);
+            if (ownedByUser)
+                QVERIFY(::chown(QFile::encodeName(configPath()).constData(), user, -1) == 0);
+        }
+        const QByteArray folder = QFile::encodeName(scriptedHost().appFolderPath);
+        QVERIFY(::chmod(folder.constData(), mode_t(folderMode)) == 0);
+        QVERIFY(::seteuid(user) == 0);
+        const QString path = settings::ConfigPath();
+        QVERIFY(::seteuid(0) == 0);
+        QCOMPARE(path, besideProgram ? configPath() : "/home/user/.config/quillpad/Config.ini");
     }
 
     // Random and extreme files: start-up always ends with a usable window.
