@@ -1,6 +1,7 @@
 #include "desktop/DesktopEntries.h"
 
 #include "desktop/LockedFile.h"
+#include "desktop/MimeAppsList.h"
 #include "document/FileIo.h"
 #include "platform/Host.h"
 
@@ -108,99 +109,6 @@ void copyResourceIfMissing(const QString& resource, const QString& path)
     document::writeWholeFile(path, resourceBytes(resource));
 }
 
-// --- mimeapps.list ------------------------------------------------------------------------
-
-bool isGroupHeader(const QByteArray& line)
-{
-    return line.trimmed().startsWith('[');
-}
-
-// The lines of one group: from the line after its header to the next header.
-struct GroupRange {
-    qsizetype begin = -1;
-    qsizetype end = -1;
-};
-
-GroupRange findGroup(const QList<QByteArray>& lines, const QByteArray& group)
-{
-    const QByteArray header = '[' + group + ']';
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (lines[i].trimmed() != header)
-            continue;
-        qsizetype end = i + 1;
-        while (end < lines.size() && !isGroupHeader(lines[end]))
-            ++end;
-        return {i + 1, end};
-    }
-    return {};
-}
-
-QByteArray keyOf(const QByteArray& line)
-{
-    const qsizetype equals = line.indexOf('=');
-    return equals < 0 ? QByteArray() : line.left(equals).trimmed();
-}
-
-QList<QByteArray> idsOf(const QByteArray& line)
-{
-    QList<QByteArray> ids;
-    for (const QByteArray& id : line.mid(line.indexOf('=') + 1).split(';')) {
-        if (!id.trimmed().isEmpty())
-            ids.append(id.trimmed());
-    }
-    return ids;
-}
-
-QByteArray listLine(const QByteArray& key, const QList<QByteArray>& ids)
-{
-    return key + '=' + QByteArrayList(ids).join(';') + ';';
-}
-
-// Adds the group at the end of the file when it is missing; returns its range.
-GroupRange ensureGroup(QList<QByteArray>& lines, const QByteArray& group)
-{
-    const GroupRange found = findGroup(lines, group);
-    if (found.begin >= 0)
-        return found;
-    if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
-        lines.append(QByteArray());
-    lines.append('[' + group + ']');
-    return {lines.size(), lines.size()};
-}
-
-void changeOneType(QList<QByteArray>& lines, const QByteArray& group, const QByteArray& mimeType,
-                   const QByteArray& desktopId, ListChange change)
-{
-    GroupRange range =
-        change == ListChange::Remove ? findGroup(lines, group) : ensureGroup(lines, group);
-    if (range.begin < 0)
-        return;
-    qsizetype at = range.begin;
-    while (at < range.end && keyOf(lines[at]) != mimeType)
-        ++at;
-    const bool exists = at < range.end;
-    QList<QByteArray> ids = exists ? idsOf(lines[at]) : QList<QByteArray>();
-    const QList<QByteArray> before = ids;
-    ids.removeAll(desktopId);
-    if (change == ListChange::AddFirst)
-        ids.prepend(desktopId);
-    else if (change == ListChange::AddLast)
-        ids.append(desktopId);
-    if (ids == before)
-        return;
-    if (!exists) {
-        // after the group's last line that is not blank
-        qsizetype insertAt = range.end;
-        while (insertAt > range.begin && lines[insertAt - 1].trimmed().isEmpty())
-            --insertAt;
-        lines.insert(insertAt, listLine(mimeType, ids));
-    } else if (ids.isEmpty()) {
-        lines.removeAt(at);
-    } else {
-        lines[at] = listLine(mimeType, ids);
-    }
-}
-
 } // namespace
 
 QString desktopExecValue(const QString& executable)
@@ -256,18 +164,6 @@ void setDefaultApplication(const QStringList& mimeTypes, bool on)
 void setOpenWith(const QStringList& mimeTypes, bool on)
 {
     changeMimeApps(AddedAssociations, mimeTypes, on ? ListChange::AddLast : ListChange::Remove);
-}
-
-QByteArray changedMimeAppsList(const QByteArray& text, const QByteArray& group,
-                               const QStringList& mimeTypes, const QByteArray& desktopId,
-                               ListChange change)
-{
-    QList<QByteArray> lines = text.split('\n');
-    if (lines.last().isEmpty())
-        lines.removeLast(); // the end of the last line
-    for (const QString& type : mimeTypes)
-        changeOneType(lines, group, type.toUtf8(), desktopId, change);
-    return lines.isEmpty() ? QByteArray() : lines.join('\n') + '\n';
 }
 
 } // namespace desktop

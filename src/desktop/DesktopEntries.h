@@ -36,12 +36,4 @@ void setDefaultApplication(const QStringList& mimeTypes, bool on);
 // "Open With", or takes it off those lists again.
 void setOpenWith(const QStringList& mimeTypes, bool on);
 
-// The text of a mimeapps.list with the desktop file id added to, or removed from, the lists of
-// the MIME types in one group; other lines, ids and their order are kept. A line left without
-// ids goes.
-enum class ListChange { AddFirst, AddLast, Remove };
-QByteArray changedMimeAppsList(const QByteArray& text, const QByteArray& group,
-                               const QStringList& mimeTypes, const QByteArray& desktopId,
-                               ListChange change);
-
 } // namespace desktop

@@ -230,45 +230,6 @@ private Q_SLOTS:
         QCOMPARE(readFile(mimeAppsPath()), UsersMimeApps);
     }
 
-    void listsChangeOnlyOurOwnEntries_data()
-    {
-        QTest::addColumn<QByteArray>("before");
-        QTest::addColumn<int>("change");
-        QTest::addColumn<QByteArray>("after");
-        const int first = int(ListChange::AddFirst);
-        const int last = int(ListChange::AddLast);
-        const int remove = int(ListChange::Remove);
-        QTest::newRow("no file") << QByteArray() << first << QByteArray("[G]\nt/a=q;\n");
-        QTest::newRow("group missing")
-            << QByteArray("[H]\nx=y\n") << last << QByteArray("[H]\nx=y\n\n[G]\nt/a=q;\n");
-        QTest::newRow("first before others")
-            << QByteArray("[G]\nt/a=o;p;\n") << first << QByteArray("[G]\nt/a=q;o;p;\n");
-        QTest::newRow("moved to the front")
-            << QByteArray("[G]\nt/a=o;q;p;\n") << first << QByteArray("[G]\nt/a=q;o;p;\n");
-        QTest::newRow("already there last")
-            << QByteArray("[G]\nt/a=o;q\n") << last << QByteArray("[G]\nt/a=o;q\n");
-        QTest::newRow("new line after the group's last")
-            << QByteArray("[G]\nx=y;\n\n[H]\n") << last << QByteArray("[G]\nx=y;\nt/a=q;\n\n[H]\n");
-        QTest::newRow("removed among others")
-            << QByteArray("[G]\nt/a=o;q;p;\n") << remove << QByteArray("[G]\nt/a=o;p;\n");
-        QTest::newRow("line of ours alone goes")
-            << QByteArray("[G]\nt/a=q;\nx=y\n") << remove << QByteArray("[G]\nx=y\n");
-        QTest::newRow("another group untouched")
-            << QByteArray("[H]\nt/a=q;\n") << remove << QByteArray("[H]\nt/a=q;\n");
-        QTest::newRow("a longer name is not ours")
-            << QByteArray("[G]\nt/a=xq;q2;\n") << remove << QByteArray("[G]\nt/a=xq;q2;\n");
-        QTest::newRow("no end of line")
-            << QByteArray("[G]\nt/a=o;") << last << QByteArray("[G]\nt/a=o;q;\n");
-    }
-    void listsChangeOnlyOurOwnEntries()
-    {
-        QFETCH(QByteArray, before);
-        QFETCH(int, change);
-        QFETCH(QByteArray, after);
-        QCOMPARE(changedMimeAppsList(before, "G", {QStringLiteral("t/a")}, "q", ListChange(change)),
-                 after);
-    }
-
     void withoutDesktopFoldersNothingIsWritten()
     {
         scriptedHost().dataHomePath.clear();
