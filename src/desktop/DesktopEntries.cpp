@@ -4,14 +4,19 @@
 #include "desktop/MimeAppsList.h"
 #include "document/FileIo.h"
 #include "platform/Host.h"
+#include "platform/Paths.h"
 
-#include <QDir>
+#include <QCryptographicHash>
 #include <QFile>
-#include <QFileInfo>
 #include <QList>
 #include <QMimeDatabase>
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace desktop {
 
@@ -25,16 +30,48 @@ const QByteArray AddedAssociations = QByteArrayLiteral("Added Associations");
 const QString IconResource = QStringLiteral(":/icons/app@2x.png");
 const QString UserIconPath = QStringLiteral("/icons/hicolor/64x64/apps/quillpad.png");
 
+// The last lines of an entry the editor writes: the checksum of the icon it copied, and the
+// checksum of all the lines before. An entry whose checksum still holds is the editor's own; one
+// the user edited (hidden it, renamed it, changed its command) is theirs.
+const QByteArray IconChecksumKey = QByteArrayLiteral("X-Quillpad-Icon-Checksum");
+const QByteArray ChecksumKey = QByteArrayLiteral("X-Quillpad-Checksum");
+
+// Characters that desktop entries reserve: an argument holding one is quoted.
+const QString ReservedInExec = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
+
+bool isControl(QChar c)
+{
+    return c.unicode() < 0x20 || c.unicode() == 0x7F;
+}
+
+// Whether every reader of Exec takes the path as it stands for the program: no character that
+// needs quoting (xdg-utils take the first blank-separated word as the program), no '%' (GIO
+// looks for the program before it turns "%%" back into "%"), no '[' (xdg-utils look the
+// program up with an unquoted `which`, which expands it), and all of it UTF-8 (a desktop entry
+// is UTF-8 text).
+bool isPlainProgram(const QString& path)
+{
+    return !path.isEmpty() && std::none_of(path.begin(), path.end(), [](QChar c) {
+        return ReservedInExec.contains(c) || isControl(c) || c == u'%' || c == u'[' ||
+               c.isSurrogate();
+    });
+}
+
+// Whether GIO, at least, reads the path once quoted: UTF-8, without '%'.
+bool isQuotableProgram(const QString& path)
+{
+    return !path.isEmpty() && std::none_of(path.begin(), path.end(),
+                                           [](QChar c) { return c == u'%' || c.isSurrogate(); });
+}
+
 // One argument of an Exec key. An argument with a character that desktop entries reserve, or a
 // control character, goes inside double quotes, where '"', '`', '$' and '\\' take a backslash;
-// any other stays bare, since simpler readers of Exec (xdg-mime, xdg-open) take its first word
-// as it stands.
+// any other stays bare.
 QString execArgument(const QString& argument)
 {
-    static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
     const bool needsQuotes =
         argument.isEmpty() || std::any_of(argument.begin(), argument.end(), [](QChar c) {
-            return reserved.contains(c) || c.unicode() < 0x20 || c.unicode() == 0x7F;
+            return ReservedInExec.contains(c) || isControl(c);
         });
     if (!needsQuotes)
         return argument;
@@ -73,6 +110,95 @@ QString escapedStringValue(const QString& value)
     return out;
 }
 
+QByteArray resourceBytes(const QString& name)
+{
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray checksum(const QByteArray& bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
+
+// The value of a key of the entry; empty when it has none.
+QByteArray entryValue(const QByteArray& entry, const QByteArray& key)
+{
+    const QByteArray start = '\n' + key + '=';
+    const qsizetype at = entry.indexOf(start);
+    if (at < 0)
+        return {};
+    const qsizetype value = at + start.size();
+    const qsizetype end = entry.indexOf('\n', value);
+    return entry.mid(value, end < 0 ? -1 : end - value);
+}
+
+bool isOwnEntry(const QByteArray& entry)
+{
+    const qsizetype at = entry.lastIndexOf('\n' + ChecksumKey + '=');
+    if (at < 0)
+        return false;
+    const QByteArray lines = entry.left(at + 1);
+    return entry.mid(at + 1) == ChecksumKey + '=' + checksum(lines) + '\n';
+}
+
+// Whether nothing has the name, not even a link that leads nowhere.
+bool isMissing(const QString& path)
+{
+    struct stat info {};
+    return ::lstat(platform::pathToBytes(path).constData(), &info) != 0 && errno == ENOENT;
+}
+
+QString folderOf(const QString& path)
+{
+    return path.left(path.lastIndexOf(u'/'));
+}
+
+bool writeInPrivateFolder(const QString& path, const QByteArray& bytes)
+{
+    return platform::makePrivateFolders(folderOf(path)) &&
+           document::writeWholeFile(path, bytes) == 0;
+}
+
+// Points the symbolic link at the target, replacing it whole; false when the name holds
+// something other than a link (not ours) or the link cannot be made.
+bool keepLink(const QString& link, const QString& target)
+{
+    const QByteArray linkName = platform::pathToBytes(link);
+    const QByteArray targetName = platform::pathToBytes(target);
+    struct stat info {};
+    if (::lstat(linkName.constData(), &info) == 0) {
+        if (!S_ISLNK(info.st_mode))
+            return false;
+        char buffer[PATH_MAX];
+        const ssize_t length = ::readlink(linkName.constData(), buffer, sizeof buffer);
+        if (length >= 0 && QByteArrayView(buffer, length) == targetName)
+            return true;
+    } else if (errno != ENOENT) {
+        return false;
+    }
+    const QByteArray temporary = linkName + ".new";
+    ::unlink(temporary.constData());
+    return ::symlink(targetName.constData(), temporary.constData()) == 0 &&
+           ::rename(temporary.constData(), linkName.constData()) == 0;
+}
+
+// The program the entry starts: the executable's own path where every reader of Exec takes it
+// as it stands, else a link with a plain name in the editor's data folder, kept pointing at the
+// executable; failing both, the path that GIO at least reads once quoted.
+QString entryProgram(const QString& executable, const QString& ownFolder)
+{
+    if (isPlainProgram(executable))
+        return executable;
+    const QString link = ownFolder + QStringLiteral("/quillpad");
+    const bool linked = keepLink(link, executable);
+    if (linked && isPlainProgram(link))
+        return link;
+    if (!isQuotableProgram(executable) && linked && isQuotableProgram(link))
+        return link;
+    return executable;
+}
+
 // Replaces the file under a lock kept in the editor's data folder; nothing without one.
 void changeDesktopFile(const QString& path,
                        const std::function<std::optional<QByteArray>(const QByteArray&)>& change)
@@ -95,52 +221,55 @@ void changeMimeApps(const QByteArray& group, const QStringList& mimeTypes, ListC
                       });
 }
 
-QByteArray resourceBytes(const QString& name)
-{
-    QFile file(name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Copies a resource to a file that does not exist yet; an existing file is left unread.
-void copyResourceIfMissing(const QString& resource, const QString& path)
-{
-    if (QFileInfo::exists(path) || !QDir().mkpath(QFileInfo(path).absolutePath()))
-        return;
-    document::writeWholeFile(path, resourceBytes(resource));
-}
-
 } // namespace
 
-QString desktopExecValue(const QString& executable)
+QString desktopExecValue(const QString& program)
 {
-    QString argument = execArgument(executable);
+    QString argument = execArgument(program);
     argument.replace(u'%', QStringLiteral("%%"));
     return escapedStringValue(argument + QStringLiteral(" %f"));
 }
 
-QByteArray desktopEntryText(const QString& executable)
+QByteArray desktopEntryText(const QString& program, const QByteArray& icon)
 {
-    // The installed entry is the template itself; this one names the executable that runs.
+    // The installed entry is the template itself; this one names the program that runs.
     QList<QByteArray> lines =
         resourceBytes(QStringLiteral(":/desktop/quillpad.desktop")).split('\n');
     for (QByteArray& line : lines) {
         if (line.startsWith("Exec="))
-            line = "Exec=" + desktopExecValue(executable).toUtf8();
+            line = "Exec=" + desktopExecValue(program).toUtf8();
     }
-    return lines.join('\n');
+    QByteArray entry = lines.join('\n');
+    if (!entry.endsWith('\n'))
+        entry += '\n';
+    entry += IconChecksumKey + '=' + checksum(icon) + '\n';
+    return entry + ChecksumKey + '=' + checksum(entry) + '\n';
 }
 
 void keepDesktopEntry(const QString& executable)
 {
     const QString dataHome = platform::host().dataHome();
-    if (dataHome.isEmpty() || executable.isEmpty())
+    const QString ownFolder = dataHome + QStringLiteral("/quillpad");
+    if (dataHome.isEmpty() || executable.isEmpty() || !platform::makePrivateFolders(ownFolder))
         return;
-    const QByteArray entry = desktopEntryText(executable);
-    changeDesktopFile(dataHome + QStringLiteral("/applications/") + QLatin1String(DesktopFileId),
-                      [&](const QByteArray& text) -> std::optional<QByteArray> {
-                          return text == entry ? std::nullopt : std::optional(entry);
-                      });
-    copyResourceIfMissing(IconResource, dataHome + UserIconPath);
+    const FileLock lock(ownFolder + QStringLiteral("/desktop-files.lock"));
+    if (!lock.locked())
+        return;
+    const QString entryPath =
+        dataHome + QStringLiteral("/applications/") + QLatin1String(DesktopFileId);
+    const std::optional<QByteArray> entry = readSmallFile(entryPath);
+    if (!entry || !(isMissing(entryPath) || isOwnEntry(*entry)))
+        return; // the user's own entry, and with it the icon
+    const QByteArray icon = resourceBytes(IconResource);
+    const QString iconPath = dataHome + UserIconPath;
+    const std::optional<QByteArray> userIcon = readSmallFile(iconPath);
+    const bool ownIcon = userIcon && (isMissing(iconPath) || *userIcon == icon ||
+                                      checksum(*userIcon) == entryValue(*entry, IconChecksumKey));
+    if (ownIcon && *userIcon != icon)
+        writeInPrivateFolder(iconPath, icon);
+    const QByteArray wanted = desktopEntryText(entryProgram(executable, ownFolder), icon);
+    if (*entry != wanted)
+        writeInPrivateFolder(entryPath, wanted);
 }
 
 QStringList mimeTypesOfExtensions(const QStringList& extensions)

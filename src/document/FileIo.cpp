@@ -1,7 +1,7 @@
 #include "document/FileIo.h"
 
-#include <QDir>
-#include <QFile>
+#include "platform/Paths.h"
+
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -393,9 +393,8 @@ QByteArray stateFolder()
             return {};
         base = home + "/.local/state";
     }
-    QDir().mkpath(QFile::decodeName(base));
     const QByteArray folder = base + "/quillpad";
-    ::mkdir(folder.constData(), S_IRWXU);
+    platform::makePrivateFolders(platform::pathFromBytes(folder));
     return folder;
 }
 
@@ -494,7 +493,7 @@ int overwriteInPlace(const Folder& folder, const QByteArray& target, const QByte
 ReadResult readWholeFile(const QString& path, qint64 limit)
 {
     const auto failed = [](int error) { return ReadResult{ReadStatus::Failed, {}, error}; };
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = platform::pathToBytes(path);
     struct stat info {};
     if (::stat(name.constData(), &info) != 0)
         return failed(errno);
@@ -520,7 +519,7 @@ int writeWholeFile(const QString& path, const QByteArray& bytes)
 {
     if (path.isEmpty())
         return ENOENT;
-    QByteArray target = QFile::encodeName(path);
+    QByteArray target = platform::pathToBytes(path);
     if (const int error = resolveLinks(target))
         return error;
     Folder folder;
@@ -574,7 +573,7 @@ QString describeError(int code)
 bool isReadOnly(const QString& path)
 {
     struct stat info {};
-    return ::stat(QFile::encodeName(path).constData(), &info) == 0 && !(info.st_mode & S_IWUSR);
+    return ::stat(platform::pathToBytes(path).constData(), &info) == 0 && !(info.st_mode & S_IWUSR);
 }
 
 bool isHidden(const QString& path)

@@ -1,13 +1,18 @@
 #include "document/Files.h"
 
+#include "platform/Paths.h"
+
 #include <QFileInfo>
+
+#include <sys/stat.h>
 
 namespace document {
 
 bool FileExists(const QString& path)
 {
-    const QFileInfo info(path);
-    return !path.isEmpty() && info.exists() && !info.isDir();
+    struct stat info {};
+    return !path.isEmpty() && ::stat(platform::pathToBytes(path).constData(), &info) == 0 &&
+           !S_ISDIR(info.st_mode);
 }
 
 QString TrimDialogPath(const QString& text)

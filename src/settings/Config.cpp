@@ -9,6 +9,7 @@
 #include "platform/Form.h"
 #include "platform/Host.h"
 #include "platform/MenuItem.h"
+#include "platform/Paths.h"
 #include "platform/StatusBar.h"
 #include "platform/TextBox.h"
 #include "platform/Toolbar.h"
@@ -228,7 +229,7 @@ QString ConfigPath()
     const QString besideProgram =
         (folder.endsWith(u'/') ? folder : folder + u'/') + QLatin1String(FileName);
     if (document::FileExists(besideProgram) ||
-        ::access(QFile::encodeName(folder).constData(), W_OK) == 0)
+        ::access(platform::pathToBytes(folder).constData(), W_OK) == 0)
         return besideProgram;
     const QString configHome = platform::host().configHome();
     if (configHome.isEmpty())
@@ -265,7 +266,7 @@ void SaveConfig(const MainWindow& window, const Placement& saved)
     const QString path = ConfigPath();
     if (path.isEmpty())
         return;
-    QDir().mkpath(QFileInfo(path).path());
+    platform::makePrivateFolders(path.left(path.lastIndexOf(u'/')));
     // The file is replaced whole or not at all; a failure leaves the old settings.
     document::writeWholeFile(path, platform::textToAnsi(configText(window, saved)));
 }

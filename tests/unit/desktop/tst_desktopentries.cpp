@@ -1,5 +1,7 @@
 #include "desktop/DesktopEntries.h"
 #include "desktop/RegistryIntegration.h"
+#include "document/FileIo.h"
+#include "platform/Paths.h"
 #include "support/TestMain.h"
 
 #include <QDir>
@@ -10,30 +12,43 @@
 
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace desktop;
 using testing::scriptedHost;
 
 namespace {
 
+// Paths may hold names that are not UTF-8 (see Paths.h): files are reached by their bytes.
 QByteArray readFile(const QString& path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return document::readWholeFile(path, 1 << 24).bytes;
 }
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {
-    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
+    QVERIFY(platform::makePrivateFolders(path.left(path.lastIndexOf(u'/'))));
+    QCOMPARE(document::writeWholeFile(path, bytes), 0);
+}
+
+struct stat statusOf(const QString& path)
+{
+    struct stat info {};
+    ::lstat(platform::pathToBytes(path).constData(), &info);
+    return info;
 }
 
 ino_t inodeOf(const QString& path)
 {
-    struct stat info {};
-    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+    return statusOf(path).st_ino;
+}
+
+QByteArray linkTarget(const QString& path)
+{
+    char buffer[4096];
+    const ssize_t length =
+        ::readlink(platform::pathToBytes(path).constData(), buffer, sizeof buffer);
+    return length < 0 ? QByteArray() : QByteArray(buffer, length);
 }
 
 // The user's own mimeapps.list: other programs' lines in both groups, a comment, a group of
@@ -79,6 +94,8 @@ class TestDesktopEntries : public QObject {
         environment.insert(QStringLiteral("XDG_STATE_HOME"),
                            dir->filePath(QStringLiteral("state")));
         environment.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));
+        // xdg-open looks for an application only where it thinks there is a display.
+        environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":no-display"));
         environment.remove(QStringLiteral("DESKTOP_SESSION"));
         process.setProcessEnvironment(environment);
         process.start(program, arguments);
@@ -88,15 +105,35 @@ class TestDesktopEntries : public QObject {
         return QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
     }
 
-    // A stand-in for the editor at `folder`/quillpad: a script that writes down how it was
-    // started.
+    // A stand-in for the editor at `folder`/quillpad: a script that writes down how many
+    // arguments it had, the real path of the program that ran, and the arguments.
     QString fakeEditor(const QString& folder, const QString& record)
     {
         const QString path = folder + QStringLiteral("/quillpad");
-        writeFile(path,
-                  "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$0\" \"$@\" > '" + record.toUtf8() + "'\n");
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        writeFile(path, "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$(readlink -f \"$0\")\" \"$@\" > '" +
+                            record.toUtf8() + "'\n");
+        ::chmod(platform::pathToBytes(path).constData(), 0700);
         return path;
+    }
+
+    // What the stand-in wrote when it was started with the document.
+    static QByteArray startedWith(const QString& editor, const QString& document)
+    {
+        return "1\n" + platform::pathToBytes(editor) + '\n' + document.toUtf8() + '\n';
+    }
+
+    // Starts the document with a desktop tool and waits for the stand-in's record.
+    QByteArray recordOfStart(const QString& record, const QString& program,
+                             const QStringList& arguments)
+    {
+        QFile::remove(record);
+        int exitCode = -1;
+        const QString output = run(program, arguments, &exitCode);
+        if (exitCode != 0)
+            return output.toUtf8();
+        for (int i = 0; i < 100 && readFile(record).isEmpty(); ++i)
+            QTest::qWait(100);
+        return readFile(record);
     }
 
 private Q_SLOTS:
@@ -109,51 +146,62 @@ private Q_SLOTS:
         scriptedHost().appFolderPath = dir->filePath(QStringLiteral("bin"));
     }
 
-    void aFolderNameAddsNoArgumentAndNoLine_data()
+    // Whatever the program folder is called, the entry is valid, and GIO and xdg-utils alike
+    // start the editor itself with the document as its one argument: directly where the path
+    // can stand in Exec as it is, else through the plain-named link.
+    void everyReaderStartsTheEditorFromAnyFolder_data()
     {
         QTest::addColumn<QString>("folder");
-        QTest::newRow("plain") << QStringLiteral("plain");
-        QTest::newRow("blanks") << QStringLiteral("my programs");
-        QTest::newRow("quotes") << QStringLiteral("say \"hi\" it's");
-        QTest::newRow("percent") << QStringLiteral("100% %f %u");
-        QTest::newRow("backslashes") << QStringLiteral("back\\slash\\\\ \\\"");
-        QTest::newRow("line break") << QStringLiteral("one\ntwo\rthree");
-        QTest::newRow("shell") << QStringLiteral("$HOME `id` ;|&<>*?#()~");
-        QTest::newRow("chinese and tab") << QStringLiteral("墨舟\t程序");
+        QTest::addColumn<bool>("throughLink");
+        QTest::newRow("plain") << QStringLiteral("plain") << false;
+        QTest::newRow("chinese") << QStringLiteral("墨舟程序") << false;
+        QTest::newRow("blanks") << QStringLiteral("my programs") << true;
+        QTest::newRow("quotes") << QStringLiteral("say \"hi\" it's") << true;
+        QTest::newRow("percent") << QStringLiteral("100%") << true;
+        QTest::newRow("field codes") << QStringLiteral("100% %f %u") << true;
+        QTest::newRow("backslashes") << QStringLiteral("back\\slash\\\\ \\\"") << true;
+        QTest::newRow("line break") << QStringLiteral("one\ntwo\rthree") << true;
+        QTest::newRow("shell") << QStringLiteral("$HOME `id` ;|&<>*?#()~") << true;
+        QTest::newRow("bracket") << QStringLiteral("v[1]") << true;
+        QTest::newRow("chinese and tab") << QStringLiteral("墨舟\t程序") << true;
+        // A Windows archive's folder name in GBK: 墨舟
+        QTest::newRow("not UTF-8") << platform::pathFromBytes("\xc4\xab\xd6\xdb") << true;
     }
-    void aFolderNameAddsNoArgumentAndNoLine()
+    void everyReaderStartsTheEditorFromAnyFolder()
     {
         QFETCH(QString, folder);
+        QFETCH(bool, throughLink);
         const QString record = dir->filePath(QStringLiteral("record"));
-        const QString editor = fakeEditor(dir->filePath(folder), record);
-        scriptedHost().appFolderPath = dir->filePath(folder);
+        const QString editor = fakeEditor(dir->path() + u'/' + folder, record);
+        scriptedHost().appFolderPath = dir->path() + u'/' + folder;
         RegisterAppPath();
+        AssociateTextFiles(true);
 
         const QByteArray entry = readFile(entryPath());
-        QCOMPARE(entry.count('\n'),
-                 readFile(QStringLiteral(":/desktop/quillpad.desktop")).count('\n'));
+        QFile installed(QStringLiteral(":/desktop/quillpad.desktop"));
+        QVERIFY(installed.open(QIODevice::ReadOnly));
+        QCOMPARE(entry.count('\n'), installed.readAll().count('\n') + 2);
         int exitCode = -1;
         const QString validation =
             run(QStringLiteral("desktop-file-validate"), {entryPath()}, &exitCode);
         QVERIFY2(exitCode == 0 && validation.trimmed().isEmpty(), qPrintable(validation));
+        const QString link = dataHome() + QStringLiteral("/quillpad/quillpad");
+        const QString program = throughLink ? link : editor;
+        QVERIFY(entry.contains("\nExec=" + program.toUtf8() + " %f\n"));
+        if (throughLink)
+            QCOMPARE(linkTarget(link), platform::pathToBytes(editor));
 
-        // GIO starts applications as file managers do: one argument, the document.
         const QString document = dir->filePath(QStringLiteral("a document.txt"));
         writeFile(document, "text");
-        const QString launch = run(QStringLiteral("gio"),
-                                   {QStringLiteral("launch"), entryPath(), document}, &exitCode);
-        if (folder.contains(u'%')) {
-            // GIO looks for the program before it turns "%%" back into "%", finds none and
-            // starts nothing, which is safe: no other program and no field code run.
-            QVERIFY(exitCode != 0);
-            QTest::qWait(200);
-            QVERIFY(!QFile::exists(record));
-            return;
-        }
-        QVERIFY2(exitCode == 0, qPrintable(launch));
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), 10000);
-        QTRY_COMPARE(QString::fromUtf8(readFile(record)),
-                     QStringLiteral("1\n") + editor + u'\n' + document + u'\n');
+        const QByteArray expected = startedWith(editor, document);
+        QCOMPARE(recordOfStart(record, QStringLiteral("gio"),
+                               {QStringLiteral("launch"), entryPath(), document}),
+                 expected);
+        // The text association: both kinds of reader agree that the editor opens text files
+        // (xdg-open asks xdg-mime for the default).
+        QCOMPARE(recordOfStart(record, QStringLiteral("gio"), {QStringLiteral("open"), document}),
+                 expected);
+        QCOMPARE(recordOfStart(record, QStringLiteral("xdg-open"), {document}), expected);
     }
 
     void theEntryIsRewrittenOnlyWhenThePathDiffers()
