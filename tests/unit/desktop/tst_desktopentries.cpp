@@ -222,6 +222,94 @@ private Q_SLOTS:
             QFile::exists(dataHome() + QStringLiteral("/icons/hicolor/64x64/apps/quillpad.png")));
     }
 
+    // An entry the user changed (how a user takes an application off the menu, renames it or
+    // starts it scaled), or another file behind a link, stays byte for byte, and so does the
+    // icon beside it; the editor's own entry from another folder is brought up to date.
+    void onlyTheEditorsOwnEntryIsRewritten_data()
+    {
+        QTest::addColumn<QByteArray>("from");
+        QTest::addColumn<QByteArray>("to");
+        QTest::addColumn<bool>("throughLink");
+        QTest::addColumn<bool>("rewritten");
+        QTest::newRow("hidden") << QByteArray("[Desktop Entry]\n")
+                                << QByteArray("[Desktop Entry]\nHidden=true\n") << false << false;
+        QTest::newRow("renamed") << QByteArray("Name=QUILLPAD") << QByteArray("Name=My pad")
+                                 << false << false;
+        QTest::newRow("scaled") << QByteArray("Exec=") << QByteArray("Exec=env QT_SCALE_FACTOR=2 ")
+                                << false << false;
+        QTest::newRow("checksum line taken out")
+            << QByteArray("\nX-Quillpad-Checksum=") << QByteArray("\n#X-Quillpad-Checksum=")
+            << false << false;
+        QTest::newRow("a link to the user's notes")
+            << QByteArray() << QByteArray() << true << false;
+        QTest::newRow("the editor's own, another folder")
+            << QByteArray() << QByteArray() << false << true;
+        QTest::newRow("the editor's own behind a link")
+            << QByteArray() << QByteArray() << true << true;
+    }
+    void onlyTheEditorsOwnEntryIsRewritten()
+    {
+        QFETCH(QByteArray, from);
+        QFETCH(QByteArray, to);
+        QFETCH(bool, throughLink);
+        QFETCH(bool, rewritten);
+        const QString notes = dir->filePath(QStringLiteral("notes"));
+        QByteArray before = desktopEntryText(QStringLiteral("/old/quillpad"), "icon");
+        if (throughLink && !rewritten)
+            before = "my notes\n";
+        before.replace(from, to);
+        writeFile(throughLink ? notes : entryPath(), before);
+        if (throughLink) {
+            QVERIFY(platform::makePrivateFolders(dataHome() + QStringLiteral("/applications")));
+            QVERIFY(QFile::link(notes, entryPath()));
+        }
+        const QString icon = dataHome() + QStringLiteral("/icons/hicolor/64x64/apps/quillpad.png");
+        writeFile(icon, "icon");
+
+        RegisterAppPath();
+        QCOMPARE(readFile(entryPath()) != before, rewritten);
+        QCOMPARE(S_ISLNK(statusOf(entryPath()).st_mode), throughLink);
+        // The icon named in the editor's own entry is the editor's and follows its icon.
+        QCOMPARE(readFile(icon) != "icon", rewritten);
+        if (rewritten) {
+            QVERIFY(readFile(entryPath())
+                        .contains("\nExec=" + scriptedHost().exePath().toUtf8() + " %f\n"));
+        }
+    }
+
+    // The icon copy: made where missing, left where the user put their own.
+    void theUsersOwnIconStays_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("missing") << QByteArray() << true;
+        QTest::newRow("the user's") << QByteArray("my own icon") << false;
+    }
+    void theUsersOwnIconStays()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(bool, replaced);
+        const QString icon = dataHome() + QStringLiteral("/icons/hicolor/64x64/apps/quillpad.png");
+        if (!before.isEmpty())
+            writeFile(icon, before);
+        RegisterAppPath();
+        QFile resource(QStringLiteral(":/icons/app@2x.png"));
+        QVERIFY(resource.open(QIODevice::ReadOnly));
+        QCOMPARE(readFile(icon), replaced ? resource.readAll() : before);
+    }
+
+    // Folders the editor makes for the desktop's files are private to the user.
+    void theFoldersItMakesArePrivate()
+    {
+        RegisterAppPath();
+        AssociateTextFiles(true);
+        for (const QString& folder :
+             {dataHome(), dataHome() + QStringLiteral("/quillpad"),
+              dataHome() + QStringLiteral("/applications"),
+              dataHome() + QStringLiteral("/icons/hicolor/64x64/apps"), configHome()})
+            QCOMPARE(statusOf(folder).st_mode & 0777, 0700u);
+    }
+
     void extensionsGetTheirTypesFromTheMimeDatabase()
     {
         QCOMPARE(mimeTypesOfExtensions({QStringLiteral(".txt"), QStringLiteral(".htm"),
