@@ -1,5 +1,6 @@
 #include "desktop/DesktopEntries.h"
 
+#include "desktop/GioDefaults.h"
 #include "desktop/LockedFile.h"
 #include "desktop/MimeAppsList.h"
 #include "document/FileIo.h"
@@ -9,6 +10,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QList>
+#include <QMap>
 #include <QMimeDatabase>
 
 #include <algorithm>
@@ -221,6 +223,69 @@ void changeMimeApps(const QByteArray& group, const QStringList& mimeTypes, ListC
                       });
 }
 
+// --- "Open With" without a new default ------------------------------------------------------
+//
+// GIO takes the first installed application of an "Open With" line for the default where no
+// default is set, so the editor added to such a line could become the default. Where the
+// application GIO opened the type with until then is not in the line, it goes in before the
+// editor, and a note in the editor's data folder says so, so that taking the editor out again
+// takes that id out with it.
+
+// The note: one "type=id" line for each id the editor put before its own.
+class KeptDefaults {
+public:
+    explicit KeptDefaults(const QByteArray& text)
+    {
+        for (const QByteArray& line : text.split('\n')) {
+            const qsizetype equals = line.indexOf('=');
+            if (equals > 0)
+                m_ids.insert(line.left(equals), line.mid(equals + 1));
+        }
+    }
+
+    QByteArray text() const
+    {
+        QByteArray out;
+        for (auto kept = m_ids.cbegin(); kept != m_ids.cend(); ++kept)
+            out += kept.key() + '=' + kept.value() + '\n';
+        return out;
+    }
+
+    void keep(const QByteArray& mimeType, const QByteArray& id) { m_ids.insert(mimeType, id); }
+    QByteArray take(const QByteArray& mimeType) { return m_ids.take(mimeType); }
+
+private:
+    QMap<QByteArray, QByteArray> m_ids;
+};
+
+QByteArray withOpenWith(const QByteArray& text, const QByteArray& mimeType, KeptDefaults& kept)
+{
+    const QByteArray id(DesktopFileId);
+    const QStringList types = {QString::fromUtf8(mimeType)};
+    const QByteArrayList listed = listOf(text, AddedAssociations, mimeType);
+    if (listed.contains(id))
+        return text;
+    const QByteArray previous = gioDefaultApplication(mimeType, id);
+    QByteArray changed = text;
+    if (!previous.isEmpty() && !listed.contains(previous)) {
+        kept.keep(mimeType, previous);
+        changed =
+            changedMimeAppsList(text, AddedAssociations, types, previous, ListChange::AddLast);
+    }
+    return changedMimeAppsList(changed, AddedAssociations, types, id, ListChange::AddLast);
+}
+
+QByteArray withoutOpenWith(const QByteArray& text, const QByteArray& mimeType, KeptDefaults& kept)
+{
+    const QStringList types = {QString::fromUtf8(mimeType)};
+    const QByteArray changed = changedMimeAppsList(text, AddedAssociations, types,
+                                                   QByteArray(DesktopFileId), ListChange::Remove);
+    const QByteArray previous = kept.take(mimeType);
+    if (previous.isEmpty())
+        return changed;
+    return changedMimeAppsList(changed, AddedAssociations, types, previous, ListChange::Remove);
+}
+
 } // namespace
 
 QString desktopExecValue(const QString& program)
@@ -292,7 +357,30 @@ void setDefaultApplication(const QStringList& mimeTypes, bool on)
 
 void setOpenWith(const QStringList& mimeTypes, bool on)
 {
-    changeMimeApps(AddedAssociations, mimeTypes, on ? ListChange::AddLast : ListChange::Remove);
+    const QString configHome = platform::host().configHome();
+    const QString dataHome = platform::host().dataHome();
+    const QString ownFolder = dataHome + QStringLiteral("/quillpad");
+    if (configHome.isEmpty() || dataHome.isEmpty() || !platform::makePrivateFolders(ownFolder))
+        return;
+    const FileLock lock(ownFolder + QStringLiteral("/desktop-files.lock"));
+    if (!lock.locked())
+        return;
+    const QString listPath = configHome + QStringLiteral("/mimeapps.list");
+    const QString notePath = ownFolder + QStringLiteral("/open-with-defaults");
+    const std::optional<QByteArray> list = readSmallFile(listPath);
+    const std::optional<QByteArray> note = readSmallFile(notePath);
+    if (!list || !note)
+        return;
+    QByteArray text = *list;
+    KeptDefaults kept(*note);
+    for (const QString& type : mimeTypes) {
+        text = on ? withOpenWith(text, type.toUtf8(), kept)
+                  : withoutOpenWith(text, type.toUtf8(), kept);
+    }
+    if (text != *list)
+        writeInPrivateFolder(listPath, text);
+    if (kept.text() != *note)
+        writeInPrivateFolder(notePath, kept.text());
 }
 
 } // namespace desktop

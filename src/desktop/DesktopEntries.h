@@ -38,7 +38,8 @@ QStringList mimeTypesOfExtensions(const QStringList& extensions);
 void setDefaultApplication(const QStringList& mimeTypes, bool on);
 
 // Lists the editor for the MIME types among the applications a file manager offers under
-// "Open With", or takes it off those lists again.
+// "Open With", or takes it off those lists again; which application opens them by default
+// stays as it was.
 void setOpenWith(const QStringList& mimeTypes, bool on);
 
 } // namespace desktop

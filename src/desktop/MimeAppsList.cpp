@@ -288,7 +288,7 @@ QByteArray changedMimeAppsList(const QByteArray& text, const QByteArray& group,
     return lines.text();
 }
 
-QByteArray firstInList(const QByteArray& text, const QByteArray& group, const QByteArray& mimeType)
+QByteArrayList listOf(const QByteArray& text, const QByteArray& group, const QByteArray& mimeType)
 {
     const Lines lines(text);
     const GroupRange range = findGroup(lines, group);
@@ -296,11 +296,12 @@ QByteArray firstInList(const QByteArray& text, const QByteArray& group, const QB
     if (at < 0)
         return {};
     const QByteArray list = lines[at].mid(lines[at].indexOf('=') + 1);
+    QByteArrayList ids;
     for (const Item& item : itemsOf(list)) {
         if (!itemText(list, item).isEmpty())
-            return itemText(list, item);
+            ids.append(itemText(list, item));
     }
-    return {};
+    return ids;
 }
 
 } // namespace desktop

@@ -22,7 +22,7 @@ QByteArray changedMimeAppsList(const QByteArray& text, const QByteArray& group,
                                const QStringList& mimeTypes, const QByteArray& desktopId,
                                ListChange change);
 
-// The first id of the type's list in the group; empty when there is none.
-QByteArray firstInList(const QByteArray& text, const QByteArray& group, const QByteArray& mimeType);
+// The ids of the type's list in the group, in order; none when it has no line there.
+QByteArrayList listOf(const QByteArray& text, const QByteArray& group, const QByteArray& mimeType);
 
 } // namespace desktop

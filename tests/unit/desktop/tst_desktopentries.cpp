@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -71,8 +72,8 @@ class TestDesktopEntries : public QObject {
 
     std::unique_ptr<QTemporaryDir> dir;
 
-    QString dataHome() const { return dir->filePath(QStringLiteral("data")); }
-    QString configHome() const { return dir->filePath(QStringLiteral("config")); }
+    QString dataHome() const { return scriptedHost().dataHomePath; }
+    QString configHome() const { return scriptedHost().configHomePath; }
     QString entryPath() const
     {
         return dataHome() + QStringLiteral("/applications/quillpad.desktop");
@@ -141,8 +142,8 @@ private Q_SLOTS:
     {
         scriptedHost().reset();
         dir = std::make_unique<QTemporaryDir>();
-        scriptedHost().dataHomePath = dataHome();
-        scriptedHost().configHomePath = configHome();
+        scriptedHost().dataHomePath = dir->filePath(QStringLiteral("data"));
+        scriptedHost().configHomePath = dir->filePath(QStringLiteral("config"));
         scriptedHost().appFolderPath = dir->filePath(QStringLiteral("bin"));
     }
 
@@ -359,10 +360,92 @@ private Q_SLOTS:
             QVERIFY2(recommended.contains(QStringLiteral("quillpad.desktop")),
                      qPrintable(type + u'\n' + offered));
         }
-        // Added after the other programs' entries, whose order stays.
-        QVERIFY(readFile(mimeAppsPath())
-                    .contains("\ntext/html=browser.desktop;third.desktop;quillpad.desktop;\n"));
+        // Added after the other programs' entries, whose order stays (and after GIO's default,
+        // when that is not among them).
+        const QByteArray list = readFile(mimeAppsPath());
+        const qsizetype line = list.indexOf("\ntext/html=browser.desktop;third.desktop;");
+        QVERIFY(line >= 0);
+        QVERIFY(list.mid(line + 1, list.indexOf('\n', line + 1) - line)
+                    .endsWith(";quillpad.desktop;\n"));
         ExtendContextMenu(false);
+        QCOMPARE(readFile(mimeAppsPath()), UsersMimeApps);
+    }
+
+    // The verb only offers the editor: GIO desktops and xdg-utils name the same default for
+    // every type before, during and after it, and so does switching the text association on
+    // and off while it is on.
+    void theVerbNeverChangesADefault_data()
+    {
+        QTest::addColumn<bool>("otherEditors");
+        QTest::newRow("no other editors") << false;
+        QTest::newRow("other editors installed") << true;
+    }
+    void theVerbNeverChangesADefault()
+    {
+        QFETCH(bool, otherEditors);
+        // The editor asks GIO in its own process, which reads the process's own desktop
+        // folders: the test's home (see TestMain.h), emptied again at the end.
+        scriptedHost().dataHomePath = platform::environmentPath("XDG_DATA_HOME");
+        scriptedHost().configHomePath = platform::environmentPath("XDG_CONFIG_HOME");
+        const auto emptyHome = qScopeGuard([&] {
+            for (const QString& made :
+                 {QStringLiteral("/applications"), QStringLiteral("/quillpad"),
+                  QStringLiteral("/icons"), QStringLiteral("/mimeapps.list")}) {
+                QDir(dataHome() + made).removeRecursively();
+                QFile::remove(configHome() + made);
+            }
+        });
+        if (otherEditors) {
+            for (const char* name : {"mousepad", "featherpad"}) {
+                writeFile(dataHome() +
+                              QStringLiteral("/applications/%1.desktop").arg(QLatin1String(name)),
+                          QByteArray("[Desktop Entry]\nType=Application\nName=") + name +
+                              "\nExec=true %f\nMimeType=text/plain;text/html;application/"
+                              "x-shellscript;application/javascript;\n");
+            }
+            run(QStringLiteral("update-desktop-database"),
+                {dataHome() + QStringLiteral("/applications")});
+        }
+        fakeEditor(scriptedHost().appFolderPath, dir->filePath(QStringLiteral("record")));
+        writeFile(mimeAppsPath(), UsersMimeApps);
+        RegisterAppPath();
+        const QStringList types = mimeTypesOfExtensions(
+            {QStringLiteral(".txt"), QStringLiteral(".ini"), QStringLiteral(".inf"),
+             QStringLiteral(".bat"), QStringLiteral(".cmd"), QStringLiteral(".reg"),
+             QStringLiteral(".htm"), QStringLiteral(".html"), QStringLiteral(".vbs"),
+             QStringLiteral(".js")});
+        // xdg-utils read no "Open With" lines; two types show that they still agree.
+        const QStringList slowTypes = {QStringLiteral("text/plain"), QStringLiteral("text/html")};
+        const auto defaults = [&] {
+            QStringList found;
+            for (const QString& type : types)
+                found.append(run(QStringLiteral("gio"), {QStringLiteral("mime"), type})
+                                 .section(u'\n', 0, 0));
+            for (const QString& type : slowTypes)
+                found.append(run(QStringLiteral("xdg-mime"),
+                                 {QStringLiteral("query"), QStringLiteral("default"), type})
+                                 .trimmed());
+            return found;
+        };
+        const QStringList before = defaults();
+        QVERIFY(!before.join(u'\n').contains(QStringLiteral("quillpad")));
+
+        ExtendContextMenu(true);
+        QCOMPARE(defaults(), before);
+        for (const QString& type : types) {
+            const QString offered = run(QStringLiteral("gio"), {QStringLiteral("mime"), type});
+            QVERIFY2(offered.section(QStringLiteral("Recommended applications:"), 1)
+                         .contains(QStringLiteral("quillpad.desktop")),
+                     qPrintable(offered));
+        }
+        AssociateTextFiles(true);
+        QVERIFY(run(QStringLiteral("gio"), {QStringLiteral("mime"), QStringLiteral("text/plain")})
+                    .section(u'\n', 0, 0)
+                    .contains(QStringLiteral("quillpad.desktop")));
+        AssociateTextFiles(false);
+        QCOMPARE(defaults(), before);
+        ExtendContextMenu(false);
+        QCOMPARE(defaults(), before);
         QCOMPARE(readFile(mimeAppsPath()), UsersMimeApps);
     }
 

@@ -106,12 +106,12 @@ private Q_SLOTS:
         QCOMPARE(changed(before, ListChange::Remove), before);
     }
 
-    void theFirstIdOfAList()
+    void theIdsOfAList()
     {
         const QByteArray text = "[G]\nt/a= ;o;q\n[H]\nt/b=p\n";
-        QCOMPARE(firstInList(text, "G", "t/a"), QByteArray("o"));
-        QCOMPARE(firstInList(text, "G", "t/b"), QByteArray());
-        QCOMPARE(firstInList(text, "H", "t/b"), QByteArray("p"));
+        QCOMPARE(listOf(text, "G", "t/a"), QByteArrayList({"o", "q"}));
+        QCOMPARE(listOf(text, "G", "t/b"), QByteArrayList());
+        QCOMPARE(listOf(text, "H", "t/b"), QByteArrayList({"p"}));
     }
 };
 
