@@ -51,7 +51,8 @@ Sequence utf8SequenceAt(QByteArrayView bytes, qsizetype i)
             return {};
         codePoint = (codePoint << 6) | (next & 0x3F);
     }
-    if (codePoint < smallest || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
+    if (codePoint < smallest || codePoint > 0x10FFFF ||
+        (codePoint >= 0xD800 && codePoint <= 0xDFFF))
         return {};
     return {codePoint, length};
 }
@@ -182,6 +183,23 @@ bool makePrivateFolders(QStringView path)
         return false;
     struct stat info {};
     return ::stat(bytes.constData(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+QByteArray pathToAnsi(QStringView path)
+{
+    QByteArray ansi;
+    qsizetype start = 0;
+    while (start <= path.size()) {
+        qsizetype end = path.indexOf(u'/', start);
+        if (end < 0)
+            end = path.size();
+        const QStringView name = path.sliced(start, end - start);
+        ansi += holdsPlaceholder(name) ? pathToBytes(name) : textToAnsi(name);
+        if (end < path.size())
+            ansi += '/';
+        start = end + 1;
+    }
+    return ansi;
 }
 
 } // namespace platform

@@ -33,4 +33,9 @@ QString environmentPath(const char* name);
 // desktop's folder rules ask); true when the folder exists afterwards.
 bool makePrivateFolders(QStringView path);
 
+// The path in the ANSI code page, for the formats that keep paths in it (the registry): each
+// name that is UTF-8 encoded in the code page, each name that is not (a Windows archive's GBK
+// name) as its own bytes, which are that name in the code page already.
+QByteArray pathToAnsi(QStringView path);
+
 } // namespace platform
