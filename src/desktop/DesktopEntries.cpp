@@ -15,10 +15,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
-#include <cstdio>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace desktop {
 
@@ -162,29 +159,6 @@ bool writeInPrivateFolder(const QString& path, const QByteArray& bytes)
            document::writeWholeFile(path, bytes) == 0;
 }
 
-// Points the symbolic link at the target, replacing it whole; false when the name holds
-// something other than a link (not ours) or the link cannot be made.
-bool keepLink(const QString& link, const QString& target)
-{
-    const QByteArray linkName = platform::pathToBytes(link);
-    const QByteArray targetName = platform::pathToBytes(target);
-    struct stat info {};
-    if (::lstat(linkName.constData(), &info) == 0) {
-        if (!S_ISLNK(info.st_mode))
-            return false;
-        char buffer[PATH_MAX];
-        const ssize_t length = ::readlink(linkName.constData(), buffer, sizeof buffer);
-        if (length >= 0 && QByteArrayView(buffer, length) == targetName)
-            return true;
-    } else if (errno != ENOENT) {
-        return false;
-    }
-    const QByteArray temporary = linkName + ".new";
-    ::unlink(temporary.constData());
-    return ::symlink(targetName.constData(), temporary.constData()) == 0 &&
-           ::rename(temporary.constData(), linkName.constData()) == 0;
-}
-
 // The program the entry starts: the executable's own path where every reader of Exec takes it
 // as it stands, else a link with a plain name in the editor's data folder, kept pointing at the
 // executable; failing both, the path that GIO at least reads once quoted.
@@ -193,7 +167,7 @@ QString entryProgram(const QString& executable, const QString& ownFolder)
     if (isPlainProgram(executable))
         return executable;
     const QString link = ownFolder + QStringLiteral("/quillpad");
-    const bool linked = keepLink(link, executable);
+    const bool linked = platform::keepSymbolicLink(link, executable);
     if (linked && isPlainProgram(link))
         return link;
     if (!isQuotableProgram(executable) && linked && isQuotableProgram(link))

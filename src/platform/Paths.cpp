@@ -3,8 +3,10 @@
 #include "platform/AnsiCodec.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 
 namespace platform {
@@ -200,6 +202,27 @@ QByteArray pathToAnsi(QStringView path)
         start = end + 1;
     }
     return ansi;
+}
+
+bool keepSymbolicLink(QStringView link, QStringView target)
+{
+    const QByteArray linkName = pathToBytes(link);
+    const QByteArray targetName = pathToBytes(target);
+    struct stat info {};
+    if (::lstat(linkName.constData(), &info) == 0) {
+        if (!S_ISLNK(info.st_mode))
+            return false;
+        char buffer[PATH_MAX];
+        const ssize_t length = ::readlink(linkName.constData(), buffer, sizeof buffer);
+        if (length >= 0 && QByteArrayView(buffer, length) == targetName)
+            return true;
+    } else if (errno != ENOENT) {
+        return false;
+    }
+    const QByteArray temporary = linkName + ".new";
+    ::unlink(temporary.constData());
+    return ::symlink(targetName.constData(), temporary.constData()) == 0 &&
+           ::rename(temporary.constData(), linkName.constData()) == 0;
 }
 
 } // namespace platform

@@ -38,4 +38,9 @@ bool makePrivateFolders(QStringView path);
 // name) as its own bytes, which are that name in the code page already.
 QByteArray pathToAnsi(QStringView path);
 
+// Points the symbolic link at the target, replacing the link whole (making it where nothing has
+// the name); false when the name holds anything but a link, which is not ours to replace, or
+// the link cannot be made.
+bool keepSymbolicLink(QStringView link, QStringView target);
+
 } // namespace platform
