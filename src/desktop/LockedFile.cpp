@@ -18,8 +18,9 @@ namespace desktop {
 
 namespace {
 
-// Far more than any registry store or mimeapps.list; a bigger file is not ours to rewrite.
-constexpr qint64 LargestFile = 16 * 1024 * 1024;
+// Far more than any registry store or mimeapps.list (a few kilobytes); a bigger file is not ours
+// to rewrite, and reading one this large still leaves the start quick.
+constexpr qint64 LargestFile = 4 * 1024 * 1024;
 
 QString folderOf(const QString& path)
 {

@@ -6,6 +6,7 @@
 
 #include <QList>
 
+#include <algorithm>
 #include <cctype>
 #include <utility>
 
@@ -19,10 +20,21 @@ constexpr std::uint32_t REG_DWORD = 4;
 const QByteArray Header = QByteArrayLiteral("REGEDIT4");
 const QByteArray LineEnd = QByteArrayLiteral("\r\n");
 
-// Names compare as the Windows registry compares them: without regard to letter case.
+// Names compare as the Windows registry compares them: without regard to letter case. Most
+// names are ASCII, which folds without decoding.
 QByteArray folded(const QByteArray& ansiName)
 {
-    return platform::ansiToText(ansiName).toCaseFolded().toUtf8();
+    const bool ascii = std::all_of(ansiName.begin(), ansiName.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return ascii ? ansiName.toLower() : platform::ansiToText(ansiName).toCaseFolded().toUtf8();
+}
+
+// Whether a key name fits the registry's limit of characters; a name of no more bytes than
+// that fits whatever its characters.
+bool fitsNameLength(const QByteArray& name)
+{
+    return name.size() <= RegistryTree::MaxKeyNameLength ||
+           platform::ansiToText(name).size() <= RegistryTree::MaxKeyNameLength;
 }
 
 QByteArray hiveName(HKEY key)
@@ -61,8 +73,7 @@ std::optional<QByteArrayList> keyNames(const QByteArray& path)
         return std::nullopt;
     QByteArrayList names = path.split('\\');
     for (qsizetype i = 1; i < names.size(); ++i) {
-        if (names[i].isEmpty() ||
-            platform::ansiToText(names[i]).size() > RegistryTree::MaxKeyNameLength)
+        if (names[i].isEmpty() || !fitsNameLength(names[i]))
             return std::nullopt;
     }
     return names;

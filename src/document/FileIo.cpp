@@ -389,8 +389,8 @@ QByteArray stateFolder()
     QByteArray base = qgetenv("XDG_STATE_HOME");
     if (!base.startsWith('/')) {
         const QByteArray home = qgetenv("HOME");
-        if (home.isEmpty())
-            return {};
+        if (!home.startsWith('/'))
+            return {}; // no home, or a relative one: nowhere to keep the copy
         base = home + "/.local/state";
     }
     const QByteArray folder = base + "/quillpad";
