@@ -8,13 +8,16 @@ namespace desktop {
 
 namespace {
 
-// Viewers take their file's name as text (xCHM drops an argument that is not UTF-8): a help
-// file in a folder whose name is not UTF-8 goes to them through a link with a plain name in
-// the editor's data folder.
+// Viewers take their file's name as text, and xCHM (as any wxWidgets program) drops an argument
+// that is not UTF-8 and reads "$NAME" in a file name as an environment variable: a help file
+// in a folder so named goes to them through a link with a plain name in the editor's data
+// folder.
 QString pathForViewers(const QString& path)
 {
     const QString dataHome = platform::host().dataHome();
-    if (QString::fromUtf8(platform::pathToBytes(path)) == path || dataHome.isEmpty())
+    const bool plain =
+        QString::fromUtf8(platform::pathToBytes(path)) == path && !path.contains(u'$');
+    if (plain || dataHome.isEmpty())
         return path;
     const QString ownFolder = dataHome + QStringLiteral("/quillpad");
     const QString link = ownFolder + QStringLiteral("/Help.chm");

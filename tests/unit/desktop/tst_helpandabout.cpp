@@ -100,12 +100,22 @@ private Q_SLOTS:
         }
     }
 
-    // A program folder unpacked from a Windows archive keeps its GBK name: the help is found
-    // there, and handed to the viewer through a plain-named link, since viewers take file names
-    // as text.
-    void helpInAFolderWhoseNameIsNotUtf8()
+    // A program folder unpacked from a Windows archive keeps its GBK name, which a viewer
+    // cannot take, nor a name with "$" in it: the help is found there, and handed to the
+    // viewer through a plain-named link.
+    void helpInAFolderViewersCannotName_data()
     {
-        const QString folder = dir->path() + platform::pathFromBytes("/\xc4\xab\xd6\xdb");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("throughLink");
+        QTest::newRow("GBK name") << platform::pathFromBytes("\xc4\xab\xd6\xdb") << true;
+        QTest::newRow("dollar") << QStringLiteral("cost $HOME") << true;
+        QTest::newRow("chinese and blanks") << QStringLiteral("我的 程序") << false;
+    }
+    void helpInAFolderViewersCannotName()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, throughLink);
+        const QString folder = dir->path() + u'/' + name;
         QVERIFY(platform::makePrivateFolders(folder));
         QCOMPARE(document::writeWholeFile(folder + QStringLiteral("/Help.chm"), "help"), 0);
         scriptedHost().appFolderPath = folder;
@@ -113,8 +123,10 @@ private Q_SLOTS:
         QTest::keyClick(form->Text1, Qt::Key_F1);
         QVERIFY(scriptedHost().messages.isEmpty());
         const QString link = dir->filePath(QStringLiteral("data/quillpad/Help.chm"));
-        QCOMPARE(scriptedHost().openedWithDesktop, QStringList{link});
-        QCOMPARE(document::readWholeFile(link, 100).bytes, QByteArray("help"));
+        QCOMPARE(scriptedHost().openedWithDesktop,
+                 QStringList{throughLink ? link : folder + QStringLiteral("/Help.chm")});
+        QCOMPARE(document::readWholeFile(scriptedHost().openedWithDesktop.value(0), 100).bytes,
+                 QByteArray("help"));
     }
 
     void theAboutBoxShowsTheProgram()
