@@ -1,16 +1,21 @@
 #include "desktop/DesktopEntries.h"
 
+#include "desktop/GioDefaults.h"
 #include "desktop/LockedFile.h"
+#include "desktop/MimeAppsList.h"
 #include "document/FileIo.h"
 #include "platform/Host.h"
+#include "platform/Paths.h"
 
-#include <QDir>
+#include <QCryptographicHash>
 #include <QFile>
-#include <QFileInfo>
 #include <QList>
+#include <QMap>
 #include <QMimeDatabase>
 
 #include <algorithm>
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace desktop {
 
@@ -24,16 +29,48 @@ const QByteArray AddedAssociations = QByteArrayLiteral("Added Associations");
 const QString IconResource = QStringLiteral(":/icons/app@2x.png");
 const QString UserIconPath = QStringLiteral("/icons/hicolor/64x64/apps/quillpad.png");
 
+// The last lines of an entry the editor writes: the checksum of the icon it copied, and the
+// checksum of all the lines before. An entry whose checksum still holds is the editor's own; one
+// the user edited (hidden it, renamed it, changed its command) is theirs.
+const QByteArray IconChecksumKey = QByteArrayLiteral("X-Quillpad-Icon-Checksum");
+const QByteArray ChecksumKey = QByteArrayLiteral("X-Quillpad-Checksum");
+
+// Characters that desktop entries reserve: an argument holding one is quoted.
+const QString ReservedInExec = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
+
+bool isControl(QChar c)
+{
+    return c.unicode() < 0x20 || c.unicode() == 0x7F;
+}
+
+// Whether every reader of Exec takes the path as it stands for the program: no character that
+// needs quoting (xdg-utils take the first blank-separated word as the program), no '%' (GIO
+// looks for the program before it turns "%%" back into "%"), no '[' (xdg-utils look the
+// program up with an unquoted `which`, which expands it), and all of it UTF-8 (a desktop entry
+// is UTF-8 text).
+bool isPlainProgram(const QString& path)
+{
+    return !path.isEmpty() && std::none_of(path.begin(), path.end(), [](QChar c) {
+        return ReservedInExec.contains(c) || isControl(c) || c == u'%' || c == u'[' ||
+               c.isSurrogate();
+    });
+}
+
+// Whether GIO, at least, reads the path once quoted: UTF-8, without '%'.
+bool isQuotableProgram(const QString& path)
+{
+    return !path.isEmpty() && std::none_of(path.begin(), path.end(),
+                                           [](QChar c) { return c == u'%' || c.isSurrogate(); });
+}
+
 // One argument of an Exec key. An argument with a character that desktop entries reserve, or a
 // control character, goes inside double quotes, where '"', '`', '$' and '\\' take a backslash;
-// any other stays bare, since simpler readers of Exec (xdg-mime, xdg-open) take its first word
-// as it stands.
+// any other stays bare.
 QString execArgument(const QString& argument)
 {
-    static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
     const bool needsQuotes =
         argument.isEmpty() || std::any_of(argument.begin(), argument.end(), [](QChar c) {
-            return reserved.contains(c) || c.unicode() < 0x20 || c.unicode() == 0x7F;
+            return ReservedInExec.contains(c) || isControl(c);
         });
     if (!needsQuotes)
         return argument;
@@ -72,6 +109,72 @@ QString escapedStringValue(const QString& value)
     return out;
 }
 
+QByteArray resourceBytes(const QString& name)
+{
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray checksum(const QByteArray& bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
+
+// The value of a key of the entry; empty when it has none.
+QByteArray entryValue(const QByteArray& entry, const QByteArray& key)
+{
+    const QByteArray start = '\n' + key + '=';
+    const qsizetype at = entry.indexOf(start);
+    if (at < 0)
+        return {};
+    const qsizetype value = at + start.size();
+    const qsizetype end = entry.indexOf('\n', value);
+    return entry.mid(value, end < 0 ? -1 : end - value);
+}
+
+bool isOwnEntry(const QByteArray& entry)
+{
+    const qsizetype at = entry.lastIndexOf('\n' + ChecksumKey + '=');
+    if (at < 0)
+        return false;
+    const QByteArray lines = entry.left(at + 1);
+    return entry.mid(at + 1) == ChecksumKey + '=' + checksum(lines) + '\n';
+}
+
+// Whether nothing has the name, not even a link that leads nowhere.
+bool isMissing(const QString& path)
+{
+    struct stat info {};
+    return ::lstat(platform::pathToBytes(path).constData(), &info) != 0 && errno == ENOENT;
+}
+
+QString folderOf(const QString& path)
+{
+    return path.left(path.lastIndexOf(u'/'));
+}
+
+bool writeInPrivateFolder(const QString& path, const QByteArray& bytes)
+{
+    return platform::makePrivateFolders(folderOf(path)) &&
+           document::writeWholeFile(path, bytes) == 0;
+}
+
+// The program the entry starts: the executable's own path where every reader of Exec takes it
+// as it stands, else a link with a plain name in the editor's data folder, kept pointing at the
+// executable; failing both, the path that GIO at least reads once quoted.
+QString entryProgram(const QString& executable, const QString& ownFolder)
+{
+    if (isPlainProgram(executable))
+        return executable;
+    const QString link = ownFolder + QStringLiteral("/quillpad");
+    const bool linked = platform::keepSymbolicLink(link, executable);
+    if (linked && isPlainProgram(link))
+        return link;
+    if (!isQuotableProgram(executable) && linked && isQuotableProgram(link))
+        return link;
+    return executable;
+}
+
 // Replaces the file under a lock kept in the editor's data folder; nothing without one.
 void changeDesktopFile(const QString& path,
                        const std::function<std::optional<QByteArray>(const QByteArray&)>& change)
@@ -94,145 +197,118 @@ void changeMimeApps(const QByteArray& group, const QStringList& mimeTypes, ListC
                       });
 }
 
-QByteArray resourceBytes(const QString& name)
-{
-    QFile file(name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+// --- "Open With" without a new default ------------------------------------------------------
+//
+// GIO takes the first installed application of an "Open With" line for the default where no
+// default is set, so the editor added to such a line could become the default. Where the
+// application GIO opened the type with until then is not in the line, it goes in before the
+// editor, and a note in the editor's data folder says so, so that taking the editor out again
+// takes that id out with it.
 
-// Copies a resource to a file that does not exist yet; an existing file is left unread.
-void copyResourceIfMissing(const QString& resource, const QString& path)
-{
-    if (QFileInfo::exists(path) || !QDir().mkpath(QFileInfo(path).absolutePath()))
-        return;
-    document::writeWholeFile(path, resourceBytes(resource));
-}
+// The note: one "type=id" line for each id the editor put before its own.
+class KeptDefaults {
+public:
+    explicit KeptDefaults(const QByteArray& text)
+    {
+        for (const QByteArray& line : text.split('\n')) {
+            const qsizetype equals = line.indexOf('=');
+            if (equals > 0)
+                m_ids.insert(line.left(equals), line.mid(equals + 1));
+        }
+    }
 
-// --- mimeapps.list ------------------------------------------------------------------------
+    QByteArray text() const
+    {
+        QByteArray out;
+        for (auto kept = m_ids.cbegin(); kept != m_ids.cend(); ++kept)
+            out += kept.key() + '=' + kept.value() + '\n';
+        return out;
+    }
 
-bool isGroupHeader(const QByteArray& line)
-{
-    return line.trimmed().startsWith('[');
-}
+    void keep(const QByteArray& mimeType, const QByteArray& id) { m_ids.insert(mimeType, id); }
+    QByteArray take(const QByteArray& mimeType) { return m_ids.take(mimeType); }
 
-// The lines of one group: from the line after its header to the next header.
-struct GroupRange {
-    qsizetype begin = -1;
-    qsizetype end = -1;
+private:
+    QMap<QByteArray, QByteArray> m_ids;
 };
 
-GroupRange findGroup(const QList<QByteArray>& lines, const QByteArray& group)
+QByteArray withOpenWith(const QByteArray& text, const QByteArray& mimeType, KeptDefaults& kept)
 {
-    const QByteArray header = '[' + group + ']';
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (lines[i].trimmed() != header)
-            continue;
-        qsizetype end = i + 1;
-        while (end < lines.size() && !isGroupHeader(lines[end]))
-            ++end;
-        return {i + 1, end};
+    const QByteArray id(DesktopFileId);
+    const QStringList types = {QString::fromUtf8(mimeType)};
+    const QByteArrayList listed = listOf(text, AddedAssociations, mimeType);
+    if (listed.contains(id))
+        return text;
+    const QByteArray previous = gioDefaultApplication(mimeType, id);
+    QByteArray changed = text;
+    if (!previous.isEmpty() && !listed.contains(previous)) {
+        kept.keep(mimeType, previous);
+        changed =
+            changedMimeAppsList(text, AddedAssociations, types, previous, ListChange::AddLast);
     }
-    return {};
+    return changedMimeAppsList(changed, AddedAssociations, types, id, ListChange::AddLast);
 }
 
-QByteArray keyOf(const QByteArray& line)
+QByteArray withoutOpenWith(const QByteArray& text, const QByteArray& mimeType, KeptDefaults& kept)
 {
-    const qsizetype equals = line.indexOf('=');
-    return equals < 0 ? QByteArray() : line.left(equals).trimmed();
-}
-
-QList<QByteArray> idsOf(const QByteArray& line)
-{
-    QList<QByteArray> ids;
-    for (const QByteArray& id : line.mid(line.indexOf('=') + 1).split(';')) {
-        if (!id.trimmed().isEmpty())
-            ids.append(id.trimmed());
-    }
-    return ids;
-}
-
-QByteArray listLine(const QByteArray& key, const QList<QByteArray>& ids)
-{
-    return key + '=' + QByteArrayList(ids).join(';') + ';';
-}
-
-// Adds the group at the end of the file when it is missing; returns its range.
-GroupRange ensureGroup(QList<QByteArray>& lines, const QByteArray& group)
-{
-    const GroupRange found = findGroup(lines, group);
-    if (found.begin >= 0)
-        return found;
-    if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
-        lines.append(QByteArray());
-    lines.append('[' + group + ']');
-    return {lines.size(), lines.size()};
-}
-
-void changeOneType(QList<QByteArray>& lines, const QByteArray& group, const QByteArray& mimeType,
-                   const QByteArray& desktopId, ListChange change)
-{
-    GroupRange range =
-        change == ListChange::Remove ? findGroup(lines, group) : ensureGroup(lines, group);
-    if (range.begin < 0)
-        return;
-    qsizetype at = range.begin;
-    while (at < range.end && keyOf(lines[at]) != mimeType)
-        ++at;
-    const bool exists = at < range.end;
-    QList<QByteArray> ids = exists ? idsOf(lines[at]) : QList<QByteArray>();
-    const QList<QByteArray> before = ids;
-    ids.removeAll(desktopId);
-    if (change == ListChange::AddFirst)
-        ids.prepend(desktopId);
-    else if (change == ListChange::AddLast)
-        ids.append(desktopId);
-    if (ids == before)
-        return;
-    if (!exists) {
-        // after the group's last line that is not blank
-        qsizetype insertAt = range.end;
-        while (insertAt > range.begin && lines[insertAt - 1].trimmed().isEmpty())
-            --insertAt;
-        lines.insert(insertAt, listLine(mimeType, ids));
-    } else if (ids.isEmpty()) {
-        lines.removeAt(at);
-    } else {
-        lines[at] = listLine(mimeType, ids);
-    }
+    const QStringList types = {QString::fromUtf8(mimeType)};
+    const QByteArray changed = changedMimeAppsList(text, AddedAssociations, types,
+                                                   QByteArray(DesktopFileId), ListChange::Remove);
+    const QByteArray previous = kept.take(mimeType);
+    if (previous.isEmpty())
+        return changed;
+    return changedMimeAppsList(changed, AddedAssociations, types, previous, ListChange::Remove);
 }
 
 } // namespace
 
-QString desktopExecValue(const QString& executable)
+QString desktopExecValue(const QString& program)
 {
-    QString argument = execArgument(executable);
+    QString argument = execArgument(program);
     argument.replace(u'%', QStringLiteral("%%"));
     return escapedStringValue(argument + QStringLiteral(" %f"));
 }
 
-QByteArray desktopEntryText(const QString& executable)
+QByteArray desktopEntryText(const QString& program, const QByteArray& icon)
 {
-    // The installed entry is the template itself; this one names the executable that runs.
+    // The installed entry is the template itself; this one names the program that runs.
     QList<QByteArray> lines =
         resourceBytes(QStringLiteral(":/desktop/quillpad.desktop")).split('\n');
     for (QByteArray& line : lines) {
         if (line.startsWith("Exec="))
-            line = "Exec=" + desktopExecValue(executable).toUtf8();
+            line = "Exec=" + desktopExecValue(program).toUtf8();
     }
-    return lines.join('\n');
+    QByteArray entry = lines.join('\n');
+    if (!entry.endsWith('\n'))
+        entry += '\n';
+    entry += IconChecksumKey + '=' + checksum(icon) + '\n';
+    return entry + ChecksumKey + '=' + checksum(entry) + '\n';
 }
 
 void keepDesktopEntry(const QString& executable)
 {
     const QString dataHome = platform::host().dataHome();
-    if (dataHome.isEmpty() || executable.isEmpty())
+    const QString ownFolder = dataHome + QStringLiteral("/quillpad");
+    if (dataHome.isEmpty() || executable.isEmpty() || !platform::makePrivateFolders(ownFolder))
         return;
-    const QByteArray entry = desktopEntryText(executable);
-    changeDesktopFile(dataHome + QStringLiteral("/applications/") + QLatin1String(DesktopFileId),
-                      [&](const QByteArray& text) -> std::optional<QByteArray> {
-                          return text == entry ? std::nullopt : std::optional(entry);
-                      });
-    copyResourceIfMissing(IconResource, dataHome + UserIconPath);
+    const FileLock lock(ownFolder + QStringLiteral("/desktop-files.lock"));
+    if (!lock.locked())
+        return;
+    const QString entryPath =
+        dataHome + QStringLiteral("/applications/") + QLatin1String(DesktopFileId);
+    const std::optional<QByteArray> entry = readSmallFile(entryPath);
+    if (!entry || !(isMissing(entryPath) || isOwnEntry(*entry)))
+        return; // the user's own entry, and with it the icon
+    const QByteArray icon = resourceBytes(IconResource);
+    const QString iconPath = dataHome + UserIconPath;
+    const std::optional<QByteArray> userIcon = readSmallFile(iconPath);
+    const bool ownIcon = userIcon && (isMissing(iconPath) || *userIcon == icon ||
+                                      checksum(*userIcon) == entryValue(*entry, IconChecksumKey));
+    if (ownIcon && *userIcon != icon)
+        writeInPrivateFolder(iconPath, icon);
+    const QByteArray wanted = desktopEntryText(entryProgram(executable, ownFolder), icon);
+    if (*entry != wanted)
+        writeInPrivateFolder(entryPath, wanted);
 }
 
 QStringList mimeTypesOfExtensions(const QStringList& extensions)
@@ -255,19 +331,30 @@ void setDefaultApplication(const QStringList& mimeTypes, bool on)
 
 void setOpenWith(const QStringList& mimeTypes, bool on)
 {
-    changeMimeApps(AddedAssociations, mimeTypes, on ? ListChange::AddLast : ListChange::Remove);
-}
-
-QByteArray changedMimeAppsList(const QByteArray& text, const QByteArray& group,
-                               const QStringList& mimeTypes, const QByteArray& desktopId,
-                               ListChange change)
-{
-    QList<QByteArray> lines = text.split('\n');
-    if (lines.last().isEmpty())
-        lines.removeLast(); // the end of the last line
-    for (const QString& type : mimeTypes)
-        changeOneType(lines, group, type.toUtf8(), desktopId, change);
-    return lines.isEmpty() ? QByteArray() : lines.join('\n') + '\n';
+    const QString configHome = platform::host().configHome();
+    const QString dataHome = platform::host().dataHome();
+    const QString ownFolder = dataHome + QStringLiteral("/quillpad");
+    if (configHome.isEmpty() || dataHome.isEmpty() || !platform::makePrivateFolders(ownFolder))
+        return;
+    const FileLock lock(ownFolder + QStringLiteral("/desktop-files.lock"));
+    if (!lock.locked())
+        return;
+    const QString listPath = configHome + QStringLiteral("/mimeapps.list");
+    const QString notePath = ownFolder + QStringLiteral("/open-with-defaults");
+    const std::optional<QByteArray> list = readSmallFile(listPath);
+    const std::optional<QByteArray> note = readSmallFile(notePath);
+    if (!list || !note)
+        return;
+    QByteArray text = *list;
+    KeptDefaults kept(*note);
+    for (const QString& type : mimeTypes) {
+        text = on ? withOpenWith(text, type.toUtf8(), kept)
+                  : withoutOpenWith(text, type.toUtf8(), kept);
+    }
+    if (text != *list)
+        writeInPrivateFolder(listPath, text);
+    if (kept.text() != *note)
+        writeInPrivateFolder(notePath, kept.text());
 }
 
 } // namespace desktop

@@ -13,15 +13,20 @@ namespace desktop {
 // The desktop file id of the editor.
 inline constexpr char DesktopFileId[] = "quillpad.desktop";
 
-// The value of an Exec key that starts the executable with one file: the path quoted and
-// escaped so that no character of it can add an argument, a field code or a line.
-QString desktopExecValue(const QString& executable);
+// The value of an Exec key that starts the program with one file: the path quoted and escaped
+// so that no character of it can add an argument, a field code or a line.
+QString desktopExecValue(const QString& program);
 
-// The whole desktop entry for the executable, as written to the file.
-QByteArray desktopEntryText(const QString& executable);
+// The whole desktop entry that starts the program, as written to the file, signed as the
+// editor's own with the icon it copies.
+QByteArray desktopEntryText(const QString& program, const QByteArray& icon);
 
-// Writes $XDG_DATA_HOME/applications/quillpad.desktop when it differs from the entry for the
-// executable, and puts the program's icon among the user's icons when it is missing there.
+// Keeps $XDG_DATA_HOME/applications/quillpad.desktop starting the executable, and the program's
+// icon among the user's icons. Each is written only where it is missing or still as the editor
+// wrote it: an entry or icon the user changed, or a file of another program's behind a link, is
+// left byte for byte. Where readers of desktop entries would take the executable's path for
+// something else (blanks, quotes, '%', a name that is not UTF-8), the entry starts it through a
+// link with a plain name in the editor's data folder, which every start points at it again.
 void keepDesktopEntry(const QString& executable);
 
 // The MIME types the shared MIME database gives the file extensions (".txt"), each once, in
@@ -33,15 +38,8 @@ QStringList mimeTypesOfExtensions(const QStringList& extensions);
 void setDefaultApplication(const QStringList& mimeTypes, bool on);
 
 // Lists the editor for the MIME types among the applications a file manager offers under
-// "Open With", or takes it off those lists again.
+// "Open With", or takes it off those lists again; which application opens them by default
+// stays as it was.
 void setOpenWith(const QStringList& mimeTypes, bool on);
-
-// The text of a mimeapps.list with the desktop file id added to, or removed from, the lists of
-// the MIME types in one group; other lines, ids and their order are kept. A line left without
-// ids goes.
-enum class ListChange { AddFirst, AddLast, Remove };
-QByteArray changedMimeAppsList(const QByteArray& text, const QByteArray& group,
-                               const QStringList& mimeTypes, const QByteArray& desktopId,
-                               ListChange change);
 
 } // namespace desktop

@@ -12,9 +12,13 @@
 namespace desktop {
 
 // Holds an exclusive lock on a lock file until it goes out of scope; the lock ends with the
-// process too, so a crashed editor never leaves it held.
+// process too, so a crashed editor never leaves it held. A lock that another process keeps
+// (a stopped editor, a debugger, a hung network home) is waited for at most half a second: then
+// the lock fails, and with it the change it guards, rather than the editor stopping with it.
 class FileLock {
 public:
+    static constexpr int LockWaitMilliseconds = 500;
+
     explicit FileLock(const QString& lockPath);
     ~FileLock();
     FileLock(const FileLock&) = delete;
@@ -23,6 +27,8 @@ public:
     bool locked() const { return m_fd >= 0; }
 
 private:
+    static bool waitForLock(int fd);
+
     int m_fd = -1;
 };
 
@@ -31,7 +37,7 @@ private:
 std::optional<QByteArray> readSmallFile(const QString& path);
 
 // A file read under its lock, which is held until the object goes; its folders are created as
-// needed.
+// needed, private to the user.
 class LockedFile {
 public:
     LockedFile(QString path, const QString& lockPath);

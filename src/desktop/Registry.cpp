@@ -6,6 +6,7 @@
 
 #include <QList>
 
+#include <algorithm>
 #include <cctype>
 #include <utility>
 
@@ -19,10 +20,21 @@ constexpr std::uint32_t REG_DWORD = 4;
 const QByteArray Header = QByteArrayLiteral("REGEDIT4");
 const QByteArray LineEnd = QByteArrayLiteral("\r\n");
 
-// Names compare as the Windows registry compares them: without regard to letter case.
+// Names compare as the Windows registry compares them: without regard to letter case. Most
+// names are ASCII, which folds without decoding.
 QByteArray folded(const QByteArray& ansiName)
 {
-    return platform::ansiToText(ansiName).toCaseFolded().toUtf8();
+    const bool ascii = std::all_of(ansiName.begin(), ansiName.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return ascii ? ansiName.toLower() : platform::ansiToText(ansiName).toCaseFolded().toUtf8();
+}
+
+// Whether a key name fits the registry's limit of characters; a name of no more bytes than
+// that fits whatever its characters.
+bool fitsNameLength(const QByteArray& name)
+{
+    return name.size() <= RegistryTree::MaxKeyNameLength ||
+           platform::ansiToText(name).size() <= RegistryTree::MaxKeyNameLength;
 }
 
 QByteArray hiveName(HKEY key)
@@ -37,14 +49,34 @@ QByteArray hiveName(HKEY key)
     }
 }
 
+QByteArray hivePart(const QByteArray& path)
+{
+    const qsizetype end = path.indexOf('\\');
+    return end < 0 ? path : path.left(end);
+}
+
+bool knownHive(const QByteArray& name)
+{
+    return name == hiveName(HKEY_CLASSES_ROOT) || name == hiveName(HKEY_LOCAL_MACHINE);
+}
+
 bool isHive(const QByteArray& path)
 {
     return !path.contains('\\');
 }
 
-QByteArray parentOf(const QByteArray& path)
+// The names along a path, its hive first; nothing when the path names no possible key (an
+// unknown hive, an empty or too long name, too many levels). A hive alone is a path.
+std::optional<QByteArrayList> keyNames(const QByteArray& path)
 {
-    return path.left(path.lastIndexOf('\\'));
+    if (!knownHive(hivePart(path)) || path.count('\\') > RegistryTree::MaxKeyDepth)
+        return std::nullopt;
+    QByteArrayList names = path.split('\\');
+    for (qsizetype i = 1; i < names.size(); ++i) {
+        if (names[i].isEmpty() || !fitsNameLength(names[i]))
+            return std::nullopt;
+    }
+    return names;
 }
 
 // --- Reading REGEDIT4 ---------------------------------------------------------------------
@@ -181,19 +213,6 @@ QList<QByteArray> logicalLines(const QByteArray& text)
     return lines;
 }
 
-bool knownHive(const QByteArray& path)
-{
-    const qsizetype end = path.indexOf('\\');
-    const QByteArray hive = end < 0 ? path : path.left(end);
-    return hive == hiveName(HKEY_CLASSES_ROOT) || hive == hiveName(HKEY_LOCAL_MACHINE);
-}
-
-// The path of a key below a known hive, with no empty name in it.
-bool validKeyPath(const QByteArray& path)
-{
-    return !isHive(path) && knownHive(path) && !path.contains("\\\\") && !path.endsWith('\\');
-}
-
 // --- Writing REGEDIT4 ---------------------------------------------------------------------
 
 QByteArray quoted(const QByteArray& bytes)
@@ -231,6 +250,65 @@ QByteArray dataText(const RegistryTree::Value& value)
 
 // --- The tree -----------------------------------------------------------------------------
 
+namespace {
+
+void appendValues(const RegistryTree::Key& key, QByteArray& text)
+{
+    for (const auto& [foldedName, value] : key.values) {
+        text += value.name.isEmpty() ? QByteArrayLiteral("@") : quoted(value.name);
+        text += '=' + dataText(value) + LineEnd;
+    }
+}
+
+// Appends the key, when it has to be written, and its sub-keys; `path` is the key's full path.
+void appendKey(const RegistryTree::Key& key, QByteArray& path, QByteArray& text)
+{
+    if (!key.values.empty() || key.subKeys.empty()) {
+        text += LineEnd + '[' + path + ']' + LineEnd;
+        appendValues(key, text);
+    }
+    for (const auto& [foldedName, subKey] : key.subKeys) {
+        const qsizetype length = path.size();
+        path += '\\' + subKey.name;
+        appendKey(subKey, path, text);
+        path.truncate(length);
+    }
+}
+
+// The key at the path below the root, const or not; nothing when there is none.
+template <typename KeyType> KeyType* findIn(KeyType& root, const QByteArray& path)
+{
+    const std::optional<QByteArrayList> names = keyNames(path);
+    if (!names)
+        return nullptr;
+    KeyType* key = &root;
+    for (const QByteArray& name : *names) {
+        const auto found = key->subKeys.find(folded(name));
+        if (found == key->subKeys.end())
+            return nullptr;
+        key = &found->second;
+    }
+    return key;
+}
+
+} // namespace
+
+RegistryTree::RegistryTree()
+{
+    for (const HKEY hive : {HKEY_CLASSES_ROOT, HKEY_LOCAL_MACHINE})
+        m_root.subKeys[folded(hiveName(hive))].name = hiveName(hive);
+}
+
+bool RegistryTree::isStoreText(const QByteArray& text)
+{
+    return text.isEmpty() || text.startsWith(Header);
+}
+
+bool RegistryTree::isKeyPath(const QByteArray& path)
+{
+    return !isHive(path) && keyNames(path).has_value();
+}
+
 RegistryTree RegistryTree::parse(const QByteArray& text)
 {
     RegistryTree tree;
@@ -239,7 +317,7 @@ RegistryTree RegistryTree::parse(const QByteArray& text)
         const QByteArray line = raw.trimmed();
         if (line.startsWith('[')) {
             const QByteArray path = line.mid(1, line.lastIndexOf(']') - 1);
-            current = line.endsWith(']') && validKeyPath(path) ? &tree.create(path) : nullptr;
+            current = line.endsWith(']') && isKeyPath(path) ? &tree.create(path) : nullptr;
         } else if (current) {
             if (std::optional<Value> value = parseValueLine(line))
                 current->values[folded(value->name)] = *value;
@@ -251,11 +329,10 @@ RegistryTree RegistryTree::parse(const QByteArray& text)
 QByteArray RegistryTree::toText() const
 {
     QByteArray text = Header + LineEnd;
-    for (const auto& [foldedPath, key] : m_keys) {
-        text += LineEnd + '[' + key.path + ']' + LineEnd;
-        for (const auto& [foldedName, value] : key.values) {
-            text += value.name.isEmpty() ? QByteArrayLiteral("@") : quoted(value.name);
-            text += '=' + dataText(value) + LineEnd;
+    for (const auto& [foldedHive, hive] : m_root.subKeys) {
+        for (const auto& [foldedName, key] : hive.subKeys) {
+            QByteArray path = hive.name + '\\' + key.name;
+            appendKey(key, path, text);
         }
     }
     return text;
@@ -263,35 +340,32 @@ QByteArray RegistryTree::toText() const
 
 const RegistryTree::Key* RegistryTree::find(const QByteArray& path) const
 {
-    if (isHive(path)) {
-        static const Key hive;
-        return knownHive(path) ? &hive : nullptr;
-    }
-    const auto found = m_keys.find(folded(path));
-    return found == m_keys.end() ? nullptr : &found->second;
+    return findIn(m_root, path);
 }
 
 RegistryTree::Key& RegistryTree::create(const QByteArray& path)
 {
-    const QByteArray parent = parentOf(path);
-    if (!isHive(parent))
-        create(parent);
-    Key& key = m_keys[folded(path)];
-    if (key.path.isEmpty())
-        key.path = path;
-    return key;
+    Key* key = &m_root;
+    const QByteArrayList names = keyNames(path).value();
+    for (const QByteArray& name : names) {
+        key = &key->subKeys[folded(name)];
+        if (key->name.isEmpty())
+            key->name = name;
+    }
+    return *key;
 }
 
 bool RegistryTree::hasSubKeys(const QByteArray& path) const
 {
-    const QByteArray prefix = folded(path) + '\\';
-    const auto next = m_keys.lower_bound(prefix);
-    return next != m_keys.end() && next->first.startsWith(prefix);
+    const Key* key = find(path);
+    return key && !key->subKeys.empty();
 }
 
 void RegistryTree::remove(const QByteArray& path)
 {
-    m_keys.erase(folded(path));
+    const qsizetype slash = path.lastIndexOf('\\');
+    if (Key* parent = slash > 0 ? findIn(m_root, path.left(slash)) : nullptr)
+        parent->subKeys.erase(folded(path.mid(slash + 1)));
 }
 
 // --- The calls ----------------------------------------------------------------------------
@@ -310,7 +384,7 @@ QByteArray Registry::resolve(HKEY key, const QByteArray& subKey) const
     if (subKey.isEmpty())
         return base;
     const QByteArray path = base + '\\' + subKey;
-    return validKeyPath(path) ? path : QByteArray();
+    return RegistryTree::isKeyPath(path) ? path : QByteArray();
 }
 
 Registry::~Registry() = default;
@@ -326,49 +400,49 @@ void Registry::beginBatch()
     if (m_storePath.isEmpty() || m_batchFile)
         return;
     m_batchFile = std::make_unique<LockedFile>(m_storePath, lockPath());
-    if (m_batchFile->contents())
-        m_batchTree = RegistryTree::parse(*m_batchFile->contents());
+    const std::optional<QByteArray>& text = m_batchFile->contents();
+    if (text && RegistryTree::isStoreText(*text))
+        m_batchTree = RegistryTree::parse(*text);
 }
 
 void Registry::endBatch()
 {
-    if (m_batchFile && m_batchChanged)
-        m_batchFile->replace(m_batchTree.toText());
+    if (m_batchFile && m_batchTree && m_batchChanged)
+        m_batchFile->replace(m_batchTree->toText());
     m_batchFile.reset();
+    m_batchTree.reset();
     m_batchChanged = false;
 }
 
-std::optional<RegistryTree> Registry::load() const
+const RegistryTree* Registry::current(std::optional<RegistryTree>& scratch) const
 {
     if (m_batchFile)
-        return m_batchFile->contents() ? std::optional(m_batchTree) : std::nullopt;
+        return m_batchTree ? &*m_batchTree : nullptr;
     if (m_storePath.isEmpty())
-        return std::nullopt;
+        return nullptr;
     const std::optional<QByteArray> text = readSmallFile(m_storePath);
-    if (!text)
-        return std::nullopt;
-    return RegistryTree::parse(*text);
+    if (!text || !RegistryTree::isStoreText(*text))
+        return nullptr;
+    scratch = RegistryTree::parse(*text);
+    return &*scratch;
 }
 
 long Registry::update(const std::function<long(RegistryTree&)>& change)
 {
     if (m_batchFile) {
-        if (!m_batchFile->contents())
+        if (!m_batchTree)
             return ERROR_WRITE_FAULT;
-        // A failing call changes nothing, so it works on a copy.
-        RegistryTree changed = m_batchTree;
-        const long result = change(changed);
-        if (result == ERROR_SUCCESS) {
-            m_batchTree = std::move(changed);
-            m_batchChanged = true;
-        }
+        const long result = change(*m_batchTree);
+        m_batchChanged = m_batchChanged || result == ERROR_SUCCESS;
         return result;
     }
     if (m_storePath.isEmpty())
         return ERROR_WRITE_FAULT;
-    long result = ERROR_SUCCESS;
+    long result = ERROR_WRITE_FAULT;
     const bool written = changeFileLocked(m_storePath, lockPath(),
                                           [&](const QByteArray& text) -> std::optional<QByteArray> {
+                                              if (!RegistryTree::isStoreText(text))
+                                                  return std::nullopt;
                                               RegistryTree tree = RegistryTree::parse(text);
                                               result = change(tree);
                                               if (result != ERROR_SUCCESS)
@@ -382,7 +456,8 @@ long Registry::RegQueryValueA(HKEY key, const QByteArray& subKey, QByteArray& va
                               std::int32_t& size)
 {
     const QByteArray path = resolve(key, subKey);
-    const std::optional<RegistryTree> tree = load();
+    std::optional<RegistryTree> scratch;
+    const RegistryTree* tree = current(scratch);
     if (path.isEmpty() || !tree)
         return path.isEmpty() ? ERROR_INVALID_HANDLE : ERROR_FILE_NOT_FOUND;
     const RegistryTree::Key* found = tree->find(path);
@@ -422,7 +497,8 @@ long Registry::RegOpenKeyA(HKEY key, const QByteArray& subKey, HKEY& result)
     const QByteArray path = resolve(key, subKey);
     if (path.isEmpty())
         return ERROR_INVALID_PARAMETER;
-    const std::optional<RegistryTree> tree = load();
+    std::optional<RegistryTree> scratch;
+    const RegistryTree* tree = current(scratch);
     if (!tree || !tree->find(path))
         return ERROR_FILE_NOT_FOUND;
     result = m_nextHandle;

@@ -34,33 +34,51 @@ inline constexpr long ERROR_INVALID_PARAMETER = 87;
 inline constexpr long ERROR_MORE_DATA = 234;
 inline constexpr long ERROR_KEY_DELETED = 1018;
 
-// The store file's contents: keys by their full path ("HKEY_CLASSES_ROOT\txtfile"), each with
-// its values. Every key's parents exist as keys of their own.
+// The store file's contents: a tree of keys under the two hives, each key with its values.
+// Every key's parents exist as keys of their own. As in the Windows registry, a key name holds
+// at most `MaxKeyNameLength` characters and a key lies at most `MaxKeyDepth` levels below its
+// hive, so that no store, however hostile, makes a tree larger than its own text.
 class RegistryTree {
 public:
+    static constexpr int MaxKeyNameLength = 255;
+    static constexpr int MaxKeyDepth = 512;
+
     struct Value {
         QByteArray name; // empty for the default value
         std::uint32_t type = REG_SZ;
         QByteArray data;
     };
     struct Key {
-        QByteArray path;
+        QByteArray name;                    // as first written
         std::map<QByteArray, Value> values; // by folded name
+        std::map<QByteArray, Key> subKeys;  // by folded name
     };
 
+    RegistryTree();
+
+    // Whether a store file's bytes are a store at all: empty, or a REGEDIT4 file. Any other
+    // file is not ours, and the registry neither reads nor replaces it.
+    static bool isStoreText(const QByteArray& text);
+    // Whether the full path ("HKEY_CLASSES_ROOT\txtfile") names a key below a known hive, with
+    // names neither empty nor too long, and not too deep.
+    static bool isKeyPath(const QByteArray& path);
+
     // Reads a REGEDIT4 file; lines that do not parse are passed over, so a damaged file gives
-    // what can still be read of it.
+    // what can still be read of it. Time and memory grow with the text's length.
     static RegistryTree parse(const QByteArray& text);
+    // The REGEDIT4 text: each key that has values or no sub-keys, under its full path (its
+    // parents come with it when the text is read), so that the text grows with the tree.
     QByteArray toText() const;
 
+    // A key or a hive; the path need not be valid.
     const Key* find(const QByteArray& path) const;
-    // Creates the key and its missing parents; returns the key.
+    // Creates the key of a valid path and its missing parents; returns the key.
     Key& create(const QByteArray& path);
     bool hasSubKeys(const QByteArray& path) const;
     void remove(const QByteArray& path);
 
 private:
-    std::map<QByteArray, Key> m_keys; // by folded path
+    Key m_root; // the hives are its sub-keys
 };
 
 class LockedFile;
@@ -103,16 +121,19 @@ private:
     // The full path of a sub-key of an open key or hive; empty for an unknown handle.
     QByteArray resolve(HKEY key, const QByteArray& subKey) const;
     QString lockPath() const;
-    std::optional<RegistryTree> load() const;
-    // Applies `change` to the store under its lock; `change` returns a result code, and the
-    // store is written only when it returns ERROR_SUCCESS.
+    // The tree the calls read: the batch's, or the store read afresh into `scratch`; nothing when
+    // the store cannot be read or is not a store.
+    const RegistryTree* current(std::optional<RegistryTree>& scratch) const;
+    // Applies `change` to the store under its lock; `change` returns a result code, changes the
+    // tree only when it returns ERROR_SUCCESS, and only then is the store written. A file that
+    // is not a store is never written.
     long update(const std::function<long(RegistryTree&)>& change);
 
     QString m_storePath;
     std::map<HKEY, QByteArray> m_openKeys;
     HKEY m_nextHandle = 0x100;
     std::unique_ptr<LockedFile> m_batchFile;
-    RegistryTree m_batchTree;
+    std::optional<RegistryTree> m_batchTree; // nothing when the store is unreadable or not ours
     bool m_batchChanged = false;
 };
 

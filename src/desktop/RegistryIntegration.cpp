@@ -4,6 +4,7 @@
 #include "desktop/Registry.h"
 #include "platform/AnsiCodec.h"
 #include "platform/Host.h"
+#include "platform/Paths.h"
 
 #include <QStringList>
 
@@ -42,7 +43,7 @@ template <std::size_t N> QStringList extensionsOf(const FileType (&types)[N])
 // The command the editor writes: its path and " %1", unquoted.
 QByteArray openCommand()
 {
-    return platform::textToAnsi(ExePath()) + " %1";
+    return platform::pathToAnsi(ExePath()) + " %1";
 }
 
 // A string as a value's data: with its terminating NUL.
@@ -72,11 +73,11 @@ void registerInAppPaths(const QString& path)
     const RegistryBatch batch(registry);
     // Compared as the bytes stored: a character the code page lacks is stored as '?', and the
     // text read back would never equal the path.
-    if (registeredAppPath(registry) == platform::textToAnsi(path))
+    if (registeredAppPath(registry) == platform::pathToAnsi(path))
         return;
     HKEY key = 0;
     registry.RegCreateKeyA(HKEY_LOCAL_MACHINE, AppPathsKey, key);
-    registry.RegSetValueA(key, QByteArray(), REG_SZ, platform::textToAnsi(path));
+    registry.RegSetValueA(key, QByteArray(), REG_SZ, platform::pathToAnsi(path));
     registry.RegCloseKey(key);
 }
 
@@ -134,18 +135,24 @@ QString ExePath()
 void RegisterAppPath()
 {
     const QString path = ExePath();
+    if (path.isEmpty())
+        return; // an empty path would overwrite what another copy recorded
     registerInAppPaths(path);
     keepDesktopEntry(path);
 }
 
 void AssociateTextFiles(bool on)
 {
+    if (on && ExePath().isEmpty())
+        return; // a command without its program would open nothing
     writeTextAssociation(on);
     setDefaultApplication(mimeTypesOfExtensions(extensionsOf(TextTypes)), on);
 }
 
 void ExtendContextMenu(bool on)
 {
+    if (on && ExePath().isEmpty())
+        return;
     writeExtraVerb(on);
     setOpenWith(mimeTypesOfExtensions(extensionsOf(VerbTypes)), on);
 }

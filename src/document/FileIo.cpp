@@ -2,8 +2,6 @@
 
 #include "platform/Paths.h"
 
-#include <QDir>
-#include <QFile>
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -437,13 +435,12 @@ QByteArray stateFolder()
     QByteArray base = qgetenv("XDG_STATE_HOME");
     if (!base.startsWith('/')) {
         const QByteArray home = qgetenv("HOME");
-        if (home.isEmpty())
-            return {};
+        if (!home.startsWith('/'))
+            return {}; // no home, or a relative one: nowhere to keep the copy
         base = home + "/.local/state";
     }
-    QDir().mkpath(QFile::decodeName(base));
     const QByteArray folder = base + "/quillpad";
-    ::mkdir(folder.constData(), S_IRWXU);
+    platform::makePrivateFolders(platform::pathFromBytes(folder));
     return folder;
 }
 
@@ -649,7 +646,7 @@ ReadResult readWholeFile(const QString& path, qint64 limit)
 
 FileReader::FileReader(const QString& path)
 {
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = platform::pathToBytes(path);
     struct stat info {};
     m_error = statRegularFile(name, info);
     if (m_error)

@@ -55,7 +55,8 @@ Sequence utf8SequenceAt(QByteArrayView bytes, qsizetype i)
             return {};
         codePoint = (codePoint << 6) | (next & 0x3F);
     }
-    if (codePoint < smallest || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
+    if (codePoint < smallest || codePoint > 0x10FFFF ||
+        (codePoint >= 0xD800 && codePoint <= 0xDFFF))
         return {};
     return {codePoint, length};
 }
@@ -188,6 +189,44 @@ bool makePrivateFolders(QStringView path)
         return false;
     struct stat info {};
     return ::stat(bytes.constData(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+QByteArray pathToAnsi(QStringView path)
+{
+    QByteArray ansi;
+    qsizetype start = 0;
+    while (start <= path.size()) {
+        qsizetype end = path.indexOf(u'/', start);
+        if (end < 0)
+            end = path.size();
+        const QStringView name = path.sliced(start, end - start);
+        ansi += holdsPlaceholder(name) ? pathToBytes(name) : textToAnsi(name);
+        if (end < path.size())
+            ansi += '/';
+        start = end + 1;
+    }
+    return ansi;
+}
+
+bool keepSymbolicLink(QStringView link, QStringView target)
+{
+    const QByteArray linkName = pathToBytes(link);
+    const QByteArray targetName = pathToBytes(target);
+    struct stat info {};
+    if (::lstat(linkName.constData(), &info) == 0) {
+        if (!S_ISLNK(info.st_mode))
+            return false;
+        char buffer[PATH_MAX];
+        const ssize_t length = ::readlink(linkName.constData(), buffer, sizeof buffer);
+        if (length >= 0 && QByteArrayView(buffer, length) == targetName)
+            return true;
+    } else if (errno != ENOENT) {
+        return false;
+    }
+    const QByteArray temporary = linkName + ".new";
+    ::unlink(temporary.constData());
+    return ::symlink(targetName.constData(), temporary.constData()) == 0 &&
+           ::rename(temporary.constData(), linkName.constData()) == 0;
 }
 
 } // namespace platform

@@ -35,6 +35,16 @@ QString environmentPath(const char* name);
 // desktop's folder rules ask); true when the folder exists afterwards.
 bool makePrivateFolders(QStringView path);
 
+// The path in the ANSI code page, for the formats that keep paths in it (the registry): each
+// name that is UTF-8 encoded in the code page, each name that is not (a Windows archive's GBK
+// name) as its own bytes, which are that name in the code page already.
+QByteArray pathToAnsi(QStringView path);
+
+// Points the symbolic link at the target, replacing the link whole (making it where nothing has
+// the name); false when the name holds anything but a link, which is not ours to replace, or
+// the link cannot be made.
+bool keepSymbolicLink(QStringView link, QStringView target);
+
 } // namespace platform
 
 namespace platform {

@@ -137,9 +137,12 @@ QString QtHost::handedOverRecovery() const
     return m_handedOverRecovery;
 }
 
+// Handed over as a file URL whose bytes are percent-encoded: a process's arguments pass through
+// Qt's own file name conversion, which would lose a name that is not UTF-8.
 void QtHost::openWithDesktop(const QString& path)
 {
-    QProcess::startDetached(QStringLiteral("xdg-open"), {path});
+    const QByteArray url = "file://" + pathToBytes(path).toPercentEncoding("/");
+    QProcess::startDetached(QStringLiteral("xdg-open"), {QString::fromLatin1(url)});
 }
 
 QDateTime QtHost::now() const

@@ -14,9 +14,6 @@
 #include "platform/TextBox.h"
 #include "platform/Toolbar.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 #include <optional>
 #include <stdexcept>
@@ -276,7 +273,7 @@ bool mayWrite(const QByteArray& path)
 // not; nor is one on a read-only file system.
 bool mayRewrite(const QString& path)
 {
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = platform::pathToBytes(path);
     if (mayWrite(name))
         return true;
     const bool refusedByMode = errno == EACCES;
@@ -293,7 +290,7 @@ QString ConfigPath()
         (folder.endsWith(u'/') ? folder : folder + u'/') + QLatin1String(FileName);
     const bool besideProgramIsOurs = document::FileExists(besideProgram)
                                          ? mayRewrite(besideProgram)
-                                         : mayWrite(QFile::encodeName(folder));
+                                         : mayWrite(platform::pathToBytes(folder));
     if (besideProgramIsOurs)
         return besideProgram;
     const QString configHome = platform::host().configHome();
@@ -331,7 +328,7 @@ void SaveConfig(const MainWindow& window, const Placement& saved)
     const QString path = ConfigPath();
     if (path.isEmpty())
         return;
-    QDir().mkpath(QFileInfo(path).path());
+    platform::makePrivateFolders(path.left(path.lastIndexOf(u'/')));
     // The file is replaced whole or not at all; a failure leaves the old settings.
     document::writeWholeFile(path, platform::textToAnsi(configText(window, saved)));
 }

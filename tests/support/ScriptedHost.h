@@ -34,7 +34,10 @@ public:
     bool spoolerAnswers() override;
     QString commandLine() const override { return commandLineText; }
     QString appFolder() const override { return appFolderPath; }
-    QString exePath() const override { return appFolderPath + QStringLiteral("/quillpad"); }
+    QString exePath() const override
+    {
+        return executableKnown ? appFolderPath + QStringLiteral("/quillpad") : QString();
+    }
     QString dataHome() const override { return dataHomePath; }
     QString configHome() const override { return configHomePath; }
     QString stateHome() const override { return stateHomePath; }
@@ -68,6 +71,8 @@ public:
     // leaves is never read by the next and never lands outside the tests' own folders.
     std::shared_ptr<QTemporaryDir> programFolder = std::make_shared<QTemporaryDir>();
     QString appFolderPath = programFolder->path();
+    // False: the executable's path cannot be known (as when /proc is not mounted).
+    bool executableKnown = true;
     // Empty: no desktop folders, so code under test writes nothing outside the test's folder.
     QString dataHomePath;
     QString configHomePath;

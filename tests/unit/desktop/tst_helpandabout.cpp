@@ -1,9 +1,11 @@
 #include "app/Form1.h"
 #include "desktop/Form4.h"
 #include "document/DocumentState.h"
+#include "document/FileIo.h"
 #include "platform/Conversions.h"
 #include "platform/Fonts.h"
 #include "platform/MenuItem.h"
+#include "platform/Paths.h"
 #include "platform/TextBox.h"
 #include "platform/Toolbar.h"
 #include "support/TestMain.h"
@@ -96,6 +98,35 @@ private Q_SLOTS:
             QCOMPARE(scriptedHost().messages[0].style, 48);
             QCOMPARE(scriptedHost().messages[0].title, QStringLiteral("QUILLPAD"));
         }
+    }
+
+    // A program folder unpacked from a Windows archive keeps its GBK name, which a viewer
+    // cannot take, nor a name with "$" in it: the help is found there, and handed to the
+    // viewer through a plain-named link.
+    void helpInAFolderViewersCannotName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("throughLink");
+        QTest::newRow("GBK name") << platform::pathFromBytes("\xc4\xab\xd6\xdb") << true;
+        QTest::newRow("dollar") << QStringLiteral("cost $HOME") << true;
+        QTest::newRow("chinese and blanks") << QStringLiteral("我的 程序") << false;
+    }
+    void helpInAFolderViewersCannotName()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, throughLink);
+        const QString folder = dir->path() + u'/' + name;
+        QVERIFY(platform::makePrivateFolders(folder));
+        QCOMPARE(document::writeWholeFile(folder + QStringLiteral("/Help.chm"), "help"), 0);
+        scriptedHost().appFolderPath = folder;
+        scriptedHost().dataHomePath = dir->filePath(QStringLiteral("data"));
+        QTest::keyClick(form->Text1, Qt::Key_F1);
+        QVERIFY(scriptedHost().messages.isEmpty());
+        const QString link = dir->filePath(QStringLiteral("data/quillpad/Help.chm"));
+        QCOMPARE(scriptedHost().openedWithDesktop,
+                 QStringList{throughLink ? link : folder + QStringLiteral("/Help.chm")});
+        QCOMPARE(document::readWholeFile(scriptedHost().openedWithDesktop.value(0), 100).bytes,
+                 QByteArray("help"));
     }
 
     void theAboutBoxShowsTheProgram()

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -11,6 +12,9 @@
 #include <QTest>
 
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 using namespace desktop;
 
@@ -128,14 +132,14 @@ private Q_SLOTS:
         registry.RegCreateKeyA(HKEY_CLASSES_ROOT, "txtfile\\shell\\open\\command", key);
         registry.RegSetValueExA(key, QByteArray(), REG_EXPAND_SZ, QByteArray("%1", 3));
         registry.RegCloseKey(key);
+        // The parents of a key without values come with it when the file is read.
         QCOMPARE(readFile(store),
                  QByteArray("REGEDIT4\r\n"
                             "\r\n[HKEY_CLASSES_ROOT\\.txt]\r\n@=\"txtfile\"\r\n"
-                            "\r\n[HKEY_CLASSES_ROOT\\txtfile]\r\n"
-                            "\r\n[HKEY_CLASSES_ROOT\\txtfile\\shell]\r\n"
-                            "\r\n[HKEY_CLASSES_ROOT\\txtfile\\shell\\open]\r\n"
                             "\r\n[HKEY_CLASSES_ROOT\\txtfile\\shell\\open\\command]\r\n"
                             "@=hex(2):25,31,00\r\n"));
+        QCOMPARE(Registry(store).RegOpenKeyA(HKEY_CLASSES_ROOT, "txtfile\\shell", key),
+                 ERROR_SUCCESS);
     }
 
     void setValueCreatesTheKeyAndItsParents()
@@ -250,6 +254,127 @@ private Q_SLOTS:
         QCOMPARE(queryDefault(registry, HKEY_CLASSES_ROOT, "before"), QByteArray("1", 2));
         QCOMPARE(queryDefault(registry, HKEY_CLASSES_ROOT, "after"), QByteArray("2", 2));
         QCOMPARE(queryDefault(registry, HKEY_CLASSES_ROOT, "new"), QByteArray("3", 2));
+    }
+
+    // A store is empty or a REGEDIT4 file; any other file at its place, or behind a link at its
+    // place, is someone else's: it reads as no store, and no call changes a byte of it.
+    void aFileThatIsNotAStoreIsNeverWritten_data()
+    {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<bool>("throughLink");
+        QByteArray noise;
+        for (int i = 0; i < 100 * 1024; ++i)
+            noise += char((i * 7919 + 13) % 251);
+        QTest::newRow("random bytes") << noise << false;
+        QTest::newRow("notes behind a link") << QByteArray("my notes\n") << true;
+        QTest::newRow("another registry format")
+            << QByteArray("Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CLASSES_ROOT\\k]\r\n")
+            << false;
+        QTest::newRow("header later in the file") << QByteArray("\nREGEDIT4\r\n") << false;
+    }
+    void aFileThatIsNotAStoreIsNeverWritten()
+    {
+        QFETCH(QByteArray, contents);
+        QFETCH(bool, throughLink);
+        const QString target = throughLink ? dir.filePath(QStringLiteral("notes.txt")) : store;
+        writeFile(target, contents);
+        if (throughLink)
+            QVERIFY(QFile::link(target, store));
+        Registry registry(store);
+        HKEY key = 0;
+        QVERIFY(registry.RegSetValueA(HKEY_CLASSES_ROOT, "k", REG_SZ, "x") != ERROR_SUCCESS);
+        QVERIFY(registry.RegCreateKeyA(HKEY_LOCAL_MACHINE, "k", key) != ERROR_SUCCESS);
+        {
+            const RegistryBatch batch(registry);
+            QVERIFY(registry.RegSetValueA(HKEY_CLASSES_ROOT, "k", REG_SZ, "x") != ERROR_SUCCESS);
+            long status = ERROR_SUCCESS;
+            queryDefault(registry, HKEY_CLASSES_ROOT, "k", &status);
+            QCOMPARE(status, ERROR_FILE_NOT_FOUND);
+        }
+        QCOMPARE(readFile(target), contents);
+        QCOMPARE(QFileInfo(store).isSymLink(), throughLink);
+    }
+
+    void aLinkToAStoreIsFollowed()
+    {
+        const QString real = dir.filePath(QStringLiteral("elsewhere.reg"));
+        writeFile(real, "REGEDIT4\r\n");
+        QVERIFY(QFile::link(real, store));
+        Registry registry(store);
+        QCOMPARE(registry.RegSetValueA(HKEY_CLASSES_ROOT, "k", REG_SZ, "x"), ERROR_SUCCESS);
+        QVERIFY(QFileInfo(store).isSymLink());
+        QVERIFY(readFile(real).contains("[HKEY_CLASSES_ROOT\\k]\r\n@=\"x\""));
+    }
+
+    // Key names hold at most 255 characters and keys lie at most 512 levels deep; a key line
+    // beyond either is passed over like any line that does not parse, and no call makes one.
+    void keyNamesAndDepthHaveLimits_data()
+    {
+        QTest::addColumn<QByteArray>("subKey");
+        QTest::addColumn<bool>("allowed");
+        const auto nested = [](int depth, const QByteArray& name) {
+            QByteArrayList names;
+            for (int i = 0; i < depth; ++i)
+                names.append(name);
+            return names.join('\\');
+        };
+        QTest::newRow("512 levels") << nested(512, "k") << true;
+        QTest::newRow("513 levels") << nested(513, "k") << false;
+        QTest::newRow("30000 levels") << nested(30000, "k") << false;
+        QTest::newRow("255 characters") << QByteArray(255, 'n') << true;
+        QTest::newRow("256 characters") << QByteArray(256, 'n') << false;
+        QTest::newRow("255 chinese characters")
+            << platform::textToAnsi(QString(255, u'墨')) << true;
+        QTest::newRow("256 chinese characters")
+            << platform::textToAnsi(QString(256, u'墨')) << false;
+        QTest::newRow("deepest and longest") << nested(512, QByteArray(255, 'n')) << true;
+    }
+    void keyNamesAndDepthHaveLimits()
+    {
+        QFETCH(QByteArray, subKey);
+        QFETCH(bool, allowed);
+        writeFile(store, "REGEDIT4\r\n\r\n[HKEY_CLASSES_ROOT\\" + subKey +
+                             "]\r\n@=\"deep\"\r\n\r\n[HKEY_CLASSES_ROOT\\after]\r\n@=\"1\"\r\n");
+        const qsizetype written = readFile(store).size();
+        Registry registry(store);
+        long status = ERROR_SUCCESS;
+        const QByteArray deep = queryDefault(registry, HKEY_CLASSES_ROOT, subKey, &status);
+        QCOMPARE(status == ERROR_SUCCESS, allowed);
+        if (allowed)
+            QCOMPARE(deep, QByteArray("deep", 5));
+        QCOMPARE(queryDefault(registry, HKEY_CLASSES_ROOT, "after"), QByteArray("1", 2));
+        // Written back, the store keeps its size: each key under its full path only where it
+        // must be, not once for each of its parents.
+        QCOMPARE(registry.RegSetValueA(HKEY_CLASSES_ROOT, "new", REG_SZ, "2"), ERROR_SUCCESS);
+        QVERIFY2(readFile(store).size() < written + 100,
+                 qPrintable(QString::number(readFile(store).size())));
+        HKEY key = 0;
+        QCOMPARE(registry.RegCreateKeyA(HKEY_LOCAL_MACHINE, subKey, key) == ERROR_SUCCESS, allowed);
+        QCOMPARE(registry.RegSetValueA(HKEY_LOCAL_MACHINE, subKey, REG_SZ, "x") == ERROR_SUCCESS,
+                 allowed);
+    }
+
+    // Another process that keeps the lock (stopped, in a debugger) delays a call by a bounded
+    // time only; the call then has no effect.
+    void aLockHeldElsewhereIsWaitedForOnlyBriefly()
+    {
+        writeFile(store, "REGEDIT4\r\n");
+        // flock locks belong to open files: one opened here stands for another process's.
+        const int holder = ::open(QFile::encodeName(store + QStringLiteral(".lock")).constData(),
+                                  O_RDWR | O_CREAT, 0600);
+        QVERIFY(holder >= 0 && ::flock(holder, LOCK_EX) == 0);
+        Registry registry(store);
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(registry.RegSetValueA(HKEY_CLASSES_ROOT, "k", REG_SZ, "x") != ERROR_SUCCESS);
+        {
+            const RegistryBatch batch(registry);
+            QVERIFY(registry.RegSetValueA(HKEY_CLASSES_ROOT, "k", REG_SZ, "x") != ERROR_SUCCESS);
+        }
+        QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+        QCOMPARE(readFile(store), QByteArray("REGEDIT4\r\n"));
+        ::close(holder);
+        QCOMPARE(registry.RegSetValueA(HKEY_CLASSES_ROOT, "k", REG_SZ, "x"), ERROR_SUCCESS);
     }
 
     void withoutAStoreEveryCallFails()

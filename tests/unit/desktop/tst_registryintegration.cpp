@@ -4,6 +4,7 @@
 #include "document/DocumentState.h"
 #include "platform/AnsiCodec.h"
 #include "platform/MenuItem.h"
+#include "platform/Paths.h"
 #include "support/TestMain.h"
 
 #include <QDir>
@@ -195,6 +196,35 @@ private Q_SLOTS:
         QCOMPARE(stored("HKEY_CLASSES_ROOT\\txtfile\\shell\\open\\command").data, expected);
         QCOMPARE(stored("HKEY_CLASSES_ROOT\\JSFile\\shell\\InQuillpadOpen\\command").data,
                  expected);
+    }
+
+    // Where the executable's path cannot be known, nothing names it: what another copy
+    // recorded stays, and no command without its program is written.
+    void anUnknownExecutableWritesNothing()
+    {
+        runFrom(QStringLiteral("/opt/other copy"));
+        const QByteArray before = readFile(store());
+        scriptedHost().executableKnown = false;
+        RegisterAppPath();
+        AssociateTextFiles(true);
+        ExtendContextMenu(true);
+        QCOMPARE(readFile(store()), before);
+        QVERIFY(!QFileInfo::exists(dir->filePath(QStringLiteral("config/mimeapps.list"))));
+    }
+
+    // A program folder unpacked from a Windows archive keeps its GBK name: the registry holds
+    // its bytes as they are, which are that name in the ANSI code page.
+    void aFolderNameThatIsNotUtf8IsRecordedAsItsBytes()
+    {
+        const QString folder = platform::pathFromBytes("/opt/\xc4\xab\xd6\xdb");
+        runFrom(folder);
+        AssociateTextFiles(true);
+        QCOMPARE(stored("HKEY_LOCAL_MACHINE\\" + AppPaths).data,
+                 QByteArray("/opt/\xc4\xab\xd6\xdb/quillpad") + '\0');
+        QCOMPARE(stored("HKEY_CLASSES_ROOT\\txtfile\\shell\\open\\command").data,
+                 QByteArray("/opt/\xc4\xab\xd6\xdb/quillpad %1") + '\0');
+        QCOMPARE(platform::ansiToText(stored("HKEY_LOCAL_MACHINE\\" + AppPaths).data.chopped(1)),
+                 QStringLiteral("/opt/墨舟/quillpad"));
     }
 
     void theMenuCommandsFlipTheirMarksWhateverHappens_data()
