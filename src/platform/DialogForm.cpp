@@ -26,6 +26,8 @@ bool typesNonDigit(const QKeyEvent* event)
     case Qt::Key_Escape:
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
+    // Delete types no character, though X11 gives its key event the text DEL (0x7F).
+    case Qt::Key_Delete:
         return false;
     default:
         break;

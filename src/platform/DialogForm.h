@@ -17,8 +17,9 @@ namespace platform {
 
 // The key filter of a box that takes only digits: true for a key that types any other character,
 // the control characters that Ctrl with a letter types among them (so Ctrl+V neither pastes nor
-// Ctrl+Z undoes). Keys that type nothing (arrows, Home, Delete) pass, and so do the keys the
-// dialog itself answers: Enter, Esc and Tab. What Backspace does is the caller's choice.
+// Ctrl+Z undoes). Keys that type nothing (arrows, Home, End, Delete, whatever text X11 gives
+// them) pass, and so do the keys the dialog itself answers: Enter, Esc and Tab. What Backspace
+// does is the caller's choice.
 bool typesNonDigit(const QKeyEvent* event);
 
 // A dialog form: a fixed dialog border without minimise and maximise buttons, owned by the main

@@ -7,6 +7,7 @@
 #include "platform/TextBox.h"
 #include "platform/Toolbar.h"
 #include "support/TestMain.h"
+#include "support/X11Keys.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,6 +35,7 @@ enum class SizeKeys {
     SelectAllThenType, // the keys over the selected text; no keys: Delete
     EndThenType,
     HomeThenDelete,
+    EndLeftDelete,
     SetText, // as a paste or the program would
     PickListEntry,
 };
@@ -96,10 +98,11 @@ class TestForm2 : public QObject {
             QTest::keyClick(QApplication::focusWidget(), key.toLatin1());
     }
 
+    // Presses a key as X11 sends it, with the text it carries there (Delete carries DEL).
     void pressInSizeBox(Qt::Key key)
     {
         dialog->Combo1->setFocus();
-        QTest::keyClick(QApplication::focusWidget(), key);
+        testing::x11KeyClick(QApplication::focusWidget(), key);
     }
 
 private Q_SLOTS:
@@ -247,6 +250,8 @@ private Q_SLOTS:
         QTest::newRow("Backspace") << EndThenType << "\b"
                                    << "12" << 12.0;
         QTest::newRow("Delete still deletes") << HomeThenDelete << QString() << "2" << 2.0;
+        QTest::newRow("End Left Delete deletes the last digit")
+            << EndLeftDelete << QString() << "1" << 1.0;
         QTest::newRow("pasted letters") << SetText << "abc"
                                         << "1" << 1.0;
         QTest::newRow("pasted text after a number") << SetText << "7.5pt"
@@ -280,6 +285,11 @@ private Q_SLOTS:
             break;
         case SizeKeys::HomeThenDelete:
             box->home(false);
+            pressInSizeBox(Qt::Key_Delete);
+            break;
+        case SizeKeys::EndLeftDelete:
+            pressInSizeBox(Qt::Key_End);
+            pressInSizeBox(Qt::Key_Left);
             pressInSizeBox(Qt::Key_Delete);
             break;
         case SizeKeys::SetText:

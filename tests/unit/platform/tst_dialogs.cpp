@@ -1,8 +1,10 @@
 #include "platform/Conversions.h"
 #include "platform/DialogForm.h"
 #include "support/TestMain.h"
+#include "support/X11Keys.h"
 
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -131,6 +133,46 @@ private Q_SLOTS:
         dialog.form->showModal();
         QVERIFY(modalWhileShown);
         QVERIFY(dialog.form.isNull());
+    }
+
+    // The digits-only filter judges the characters keys type, not the texts X11 gives keys that
+    // type none: Delete carries DEL there.
+    void theDigitsFilterDiscardsOnlyCharacters_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("discarded");
+        const int none = int(Qt::NoModifier);
+        const int shift = int(Qt::ShiftModifier);
+        const int control = int(Qt::ControlModifier);
+        QTest::newRow("a digit") << int(Qt::Key_7) << none << false;
+        QTest::newRow("a letter") << int(Qt::Key_A) << none << true;
+        QTest::newRow("Ctrl+V types a control character") << int(Qt::Key_V) << control << true;
+        QTest::newRow("Delete") << int(Qt::Key_Delete) << none << false;
+        QTest::newRow("Shift+Delete") << int(Qt::Key_Delete) << shift << false;
+        QTest::newRow("Ctrl+Delete") << int(Qt::Key_Delete) << control << false;
+        for (const auto& [name, key] : {std::pair{"Left", Qt::Key_Left},
+                                        {"Right", Qt::Key_Right},
+                                        {"Up", Qt::Key_Up},
+                                        {"Down", Qt::Key_Down},
+                                        {"Home", Qt::Key_Home},
+                                        {"End", Qt::Key_End},
+                                        {"Tab", Qt::Key_Tab},
+                                        {"Enter", Qt::Key_Return},
+                                        {"keypad Enter", Qt::Key_Enter},
+                                        {"Esc", Qt::Key_Escape}})
+            QTest::newRow(name) << int(key) << none << false;
+        QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab) << shift << false;
+        QTest::newRow("Shift+End") << int(Qt::Key_End) << shift << false;
+    }
+
+    void theDigitsFilterDiscardsOnlyCharacters()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        const auto mask = Qt::KeyboardModifiers(modifiers);
+        const QKeyEvent event(QEvent::KeyPress, key, mask, testing::x11KeyText(Qt::Key(key), mask));
+        QTEST(typesNonDigit(&event), "discarded");
     }
 
     void aTextBoxHoldsItsMaximumLength()
