@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcutEvent>
 
 #include <algorithm>
 
@@ -35,6 +36,43 @@ bool typesNonDigit(const QKeyEvent* event)
     const QString text = event->text();
     return !text.isEmpty() &&
            !std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+namespace {
+
+// Qt's mnemonic "animates" a button's click: it checks an option or a box 100 ms after the key,
+// and a key pressed meanwhile (Enter on the default button) finds the old choice. This filter,
+// a child of its button, clicks it at once instead, taking the focus as the animated click does.
+// A mnemonic shared by several controls (ambiguous) only moves the focus, as Qt does it.
+class ImmediateMnemonic : public QObject {
+public:
+    explicit ImmediateMnemonic(QAbstractButton* button) : QObject(button), m_button(button)
+    {
+        button->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_button || event->type() != QEvent::Shortcut ||
+            static_cast<QShortcutEvent*>(event)->isAmbiguous() || !m_button->isEnabled())
+            return false;
+        // The only shortcut a button grabs is its mnemonic.
+        if (m_button->focusPolicy() & Qt::ClickFocus)
+            m_button->setFocus(Qt::ShortcutFocusReason);
+        m_button->click();
+        return true;
+    }
+
+private:
+    QAbstractButton* m_button;
+};
+
+} // namespace
+
+void clickMnemonicAtOnce(QAbstractButton* button)
+{
+    new ImmediateMnemonic(button);
 }
 
 DialogForm::DialogForm(QWidget* owner, const QString& caption, double width, double height)
@@ -155,6 +193,7 @@ QCheckBox* addCheckBox(QWidget* parent, const QString& caption, double left, dou
                        double width, double height)
 {
     auto* check = new QCheckBox(caption, parent);
+    clickMnemonicAtOnce(check);
     placeControl(check, left, top, width, height);
     return check;
 }
@@ -163,6 +202,7 @@ QRadioButton* addOptionButton(QWidget* parent, const QString& caption, double le
                               double width, double height)
 {
     auto* option = new QRadioButton(caption, parent);
+    clickMnemonicAtOnce(option);
     placeControl(option, left, top, width, height);
     return option;
 }

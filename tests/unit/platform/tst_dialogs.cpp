@@ -3,6 +3,7 @@
 #include "support/TestMain.h"
 #include "support/X11Keys.h"
 
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -10,6 +11,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -173,6 +175,49 @@ private Q_SLOTS:
         const auto mask = Qt::KeyboardModifiers(modifiers);
         const QKeyEvent event(QEvent::KeyPress, key, mask, testing::x11KeyText(Qt::Key(key), mask));
         QTEST(typesNonDigit(&event), "discarded");
+    }
+
+    // Alt with an option's or a box's letter chooses it before the next key is read: Enter right
+    // after it finds the new choice. Qt alone would make it 100 ms later.
+    void aMnemonicChoosesAtOnce()
+    {
+        SampleDialog dialog(&owner, true);
+        QGroupBox* frame = addFrame(dialog.form, QStringLiteral("类型"), 120, 500, 2000, 1400);
+        QRadioButton* first = addOptionButton(frame, QStringLiteral("甲(&A)"), 240, 240, 1500, 255);
+        QRadioButton* second =
+            addOptionButton(frame, QStringLiteral("乙(&B)"), 240, 600, 1500, 255);
+        QCheckBox* check =
+            addCheckBox(dialog.form, QStringLiteral("全部(&C)"), 2280, 240, 1095, 255);
+        first->setChecked(true);
+        int clicks = 0;
+        bool secondCheckedOnOk = false;
+        bool checkedOnOk = false;
+        QObject::connect(second, &QRadioButton::clicked, [&] { ++clicks; });
+        QObject::connect(dialog.ok, &QPushButton::clicked, [&] {
+            secondCheckedOnOk = second->isChecked();
+            checkedOnOk = check->isChecked();
+        });
+        dialog.form->showModeless();
+        QVERIFY(QTest::qWaitForWindowActive(dialog.form));
+        dialog.box->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_B, Qt::AltModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
+        QVERIFY(second->isChecked());
+        QVERIFY(!first->isChecked());
+        QVERIFY(check->isChecked());
+        QCOMPARE(clicks, 1); // the click event, as a mouse click gives it
+        QCOMPARE(QApplication::focusWidget(), check);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(dialog.okClicks, 1);
+        QVERIFY(secondCheckedOnOk);
+        QVERIFY(checkedOnOk);
+        // Alt+C again clears the box at once.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
+        QVERIFY(!check->isChecked());
+        QTest::qWait(150); // no animated click comes afterwards to undo the choice
+        QVERIFY(second->isChecked());
+        QVERIFY(!check->isChecked());
+        dialog.form->unload();
     }
 
     void aTextBoxHoldsItsMaximumLength()
