@@ -31,3 +31,5 @@ RUN_PACKAGES=(xdg-utils xchm)
 # make a printer of a PDF file) and pdftotext to read the pages back.
 BUILD_PACKAGES+=(libcups2-dev)
 TEST_PACKAGES+=(cups poppler-utils)
+# The font dialog's tests: a family that two foundries make (C059 as OpenType and as Type 1).
+TEST_PACKAGES+=(fonts-urw-base35)

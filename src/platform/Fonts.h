@@ -19,8 +19,12 @@ QFont makeFont(const QString& name, double points);
 // A font as makeFont() gives it, with the bold, italic, underline and strikethrough of `styles`.
 QFont makeStyledFont(const QString& name, double points, const QFont& styles);
 
-// The screen's font names: every installed family and the names of the stand-ins, each once.
+// The screen's font names: every installed family by its family name, and the names of the
+// stand-ins, each once. A family that several foundries make is listed once, without them.
 QStringList screenFontNames();
+
+// The family name of a name as Qt's font database lists it: "C059 [urw]" is "C059".
+QString plainFamilyName(const QString& listed);
 
 // The face a name stands for on this system ("Fixedsys" gives a CJK face whose Latin
 // characters are all one width and half the CJK width).
