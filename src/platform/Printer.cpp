@@ -58,6 +58,24 @@ QPageLayout printerPageLayout(const QString& printerName)
     return printer.pageLayout();
 }
 
+// QTextLayout takes a tab distance in the screen's units and scales it to its device, as for a
+// document laid out for the screen; a distance measured on the device goes in divided by that
+// scale, read off a tab laid out at a known distance.
+qreal layoutTabDistance(qreal deviceDistance, const QFont& font, const QPaintDevice* device)
+{
+    constexpr qreal Probe = 10;
+    QTextLayout probe(QStringLiteral("\tx"), font, device);
+    QTextOption option;
+    option.setTabStopDistance(Probe);
+    probe.setTextOption(option);
+    probe.beginLayout();
+    QTextLine line = probe.createLine();
+    line.setNumColumns(2);
+    probe.endLayout();
+    const qreal scaledProbe = line.cursorToX(1);
+    return scaledProbe > 0 ? deviceDistance * Probe / scaledProbe : deviceDistance;
+}
+
 } // namespace
 
 QFont printerFont()
@@ -77,7 +95,8 @@ PageLayout::PageLayout(const QString& text, const QFont& font, const QPaintDevic
     const int linesPerPage = std::max(1, int(area.height() / m_lineSpacing));
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    option.setTabStopDistance(8 * metrics.horizontalAdvance(u' '));
+    // Tab stops every eight character widths of the face.
+    option.setTabStopDistance(layoutTabDistance(8 * metrics.horizontalAdvance(u' '), font, device));
     m_pages.append(QList<PlacedLine>());
     // The line end that Print adds after the text ends its last line.
     for (const QString& line : splitLines(text)) {
