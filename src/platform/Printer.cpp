@@ -92,6 +92,7 @@ PageLayout::PageLayout(const QString& text, const QFont& font, const QPaintDevic
 {
     const QFontMetricsF metrics(font, device);
     m_lineSpacing = metrics.lineSpacing();
+    m_ascent = metrics.ascent();
     const int linesPerPage = std::max(1, int(area.height() / m_lineSpacing));
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -131,10 +132,15 @@ QStringList PageLayout::pageLines(int page) const
 
 void PageLayout::drawPage(QPainter& painter, int page) const
 {
+    // Each line on its baseline, one line spacing of the printer's face below the one before:
+    // a line holding characters of a fallback face has that face's taller ascent, and drawn
+    // from its top it would sit lower than the others and reach into the next line.
     const QList<PlacedLine>& lines = m_pages.at(page);
     for (int row = 0; row < lines.size(); ++row) {
         const PlacedLine& placed = lines[row];
-        m_blocks[placed.block]->lineAt(placed.line).draw(&painter, QPointF(0, row * m_lineSpacing));
+        const QTextLine line = m_blocks[placed.block]->lineAt(placed.line);
+        const qreal baseline = row * m_lineSpacing + m_ascent;
+        line.draw(&painter, QPointF(0, baseline - line.ascent()));
     }
 }
 

@@ -120,11 +120,14 @@ wait_for_pages() {
 
 page_count() { pdfinfo "$PRINTED" | awk '/^Pages:/ {print $2}'; }
 
-# A document of 150 numbered lines in Chinese and English, with one line far wider than a page.
+# A document of 150 numbered lines in Chinese and English, with one line far wider than a page
+# and every tenth holding characters that the Song face lacks (another face prints them).
 LONG=$(printf '长行%.0s' $(seq 150))
 for n in $(seq 150); do
     if [ "$n" -eq 7 ]; then
         printf '%s结束\r\n' "$LONG"
+    elif [ $((n % 10)) -eq 0 ]; then
+        printf '第%d行：刏刯剈 English 混排，编号 %d\r\n' "$n" "$n"
     else
         printf '第%d行：中文与 English 混排，编号 %d\r\n' "$n" "$n"
     fi
@@ -159,6 +162,30 @@ pages_are_full() {
     [ "$pages" -eq $(((total + first - 1) / first)) ]
 }
 check "a new page starts at the bottom margin, on the expected number of pages" pages_are_full
+# The lines of a page stand one line spacing apart, those with characters of another face too:
+# the first word of every line (each starts with characters of the Song face) starts as far
+# below the one before.
+evenly_spaced_lines() {
+    local page
+    for page in $(seq "$(page_count)"); do
+        pdftotext -f "$page" -l "$page" -bbox "$PRINTED" - | awk -F'"' '
+            /<word / { x[n] = $2 + 0; y[n++] = $4 + 0; if (n == 1 || $2 + 0 < left) left = $2 + 0 }
+            END {
+                for (i = 0; i < n; i++) {
+                    if (x[i] - left > 0.01) continue
+                    if (lines++ > 0) {
+                        gap = y[i] - previous
+                        if (lines == 2) pitch = gap
+                        else if (gap - pitch > 0.01 || pitch - gap > 0.01) exit 1
+                    }
+                    previous = y[i]
+                }
+                exit lines < 2
+            }' || return 1
+    done
+}
+check "the lines stand evenly spaced, those with characters of another face too" \
+    evenly_spaced_lines
 check "the text is printed in a Song face" bash -c "pdffonts '$PRINTED' | grep -q 'UMingCN'"
 check "the document is not marked changed: the title is unchanged" \
     test "$(xdotool getwindowname "$window")" = "QUILLPAD - document.txt"

@@ -224,6 +224,36 @@ private Q_SLOTS:
                  qPrintable(QStringLiteral("%1, not %2").arg(origin.x()).arg(expected)));
     }
 
+    // Every printed line stands one line spacing of the printer's face below the one before,
+    // on its baseline, whatever faces its characters come from: the Song face lacks some
+    // two thousand GBK characters, whose fallback face has a taller ascent.
+    void linesStandOnEvenlySpacedBaselines()
+    {
+        const QString lacking = QStringLiteral("刏刯剈");
+        QFont song(printerFont().families().constFirst());
+        song.setPixelSize(12);
+        QVERIFY(!QRawFont::fromFont(song).supportsCharacter(lacking[0]));
+        const QStringList lines = {QStringLiteral("一二三"),       lacking,
+                                   QStringLiteral("abc"),          QStringLiteral("a") + lacking,
+                                   lacking + QStringLiteral("一"), QStringLiteral("末行")};
+        const RecordedPage printed(lines.join(QStringLiteral("\r\n")));
+        QCOMPARE(printed.layout.pageLines(0), lines);
+        QList<qreal> baselines;
+        for (const RecordingPage::Run& run : printed.page.runs()) {
+            if (!baselines.contains(run.origin.y()))
+                baselines << run.origin.y();
+        }
+        QCOMPARE(baselines.size(), lines.size());
+        for (int row = 0; row < baselines.size(); ++row) {
+            const qreal expected = printed.metrics.ascent() + row * printed.metrics.lineSpacing();
+            QVERIFY2(qAbs(baselines[row] - expected) < 0.5,
+                     qPrintable(QStringLiteral("line %1 at %2, not %3")
+                                    .arg(row + 1)
+                                    .arg(baselines[row])
+                                    .arg(expected)));
+        }
+    }
+
     // Every character of the code page prints in the printer's faces, not as a missing glyph.
     void thePrinterFontHasEveryGbkCharacter()
     {
