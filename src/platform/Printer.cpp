@@ -51,10 +51,16 @@ const CupsLibrary& cups()
     return functions;
 }
 
-// The page size and margins the printer itself offers.
+// The printer's own default paper, with the margins it cannot print in. A QPrinter starts on
+// Qt's default paper (A4) whatever the printer's is; on smaller paper the spooler would shrink
+// or cut the pages.
 QPageLayout printerPageLayout(const QString& printerName)
 {
-    const QPrinter printer(QPrinterInfo::printerInfo(printerName), QPrinter::HighResolution);
+    const QPrinterInfo info = QPrinterInfo::printerInfo(printerName);
+    QPrinter printer(info, QPrinter::HighResolution);
+    const QPageSize paper = info.defaultPageSize();
+    if (paper.isValid())
+        printer.setPageSize(paper); // which sets the margins to the paper's printable area
     return printer.pageLayout();
 }
 
