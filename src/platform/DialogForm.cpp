@@ -70,11 +70,6 @@ private:
 
 } // namespace
 
-void clickMnemonicAtOnce(QAbstractButton* button)
-{
-    new ImmediateMnemonic(button);
-}
-
 DialogForm::DialogForm(QWidget* owner, const QString& caption, double width, double height)
     : QDialog(owner ? owner->window() : nullptr)
 {
@@ -193,7 +188,7 @@ QCheckBox* addCheckBox(QWidget* parent, const QString& caption, double left, dou
                        double width, double height)
 {
     auto* check = new QCheckBox(caption, parent);
-    clickMnemonicAtOnce(check);
+    new ImmediateMnemonic(check);
     placeControl(check, left, top, width, height);
     return check;
 }
@@ -202,7 +197,7 @@ QRadioButton* addOptionButton(QWidget* parent, const QString& caption, double le
                               double width, double height)
 {
     auto* option = new QRadioButton(caption, parent);
-    clickMnemonicAtOnce(option);
+    new ImmediateMnemonic(option);
     placeControl(option, left, top, width, height);
     return option;
 }

@@ -2,7 +2,6 @@
 
 #include <QDialog>
 
-class QAbstractButton;
 class QCheckBox;
 class QKeyEvent;
 class QComboBox;
@@ -72,8 +71,7 @@ void setListColumns(QListWidget* list, int columns);
 // An editable combo box: a text box with a drop-down list, which completes nothing by itself.
 QComboBox* addComboBox(QWidget* parent, double left, double top, double width, double height);
 // Check boxes and option buttons take their mnemonic (Alt with the underlined letter) at once,
-// as the original platform did: the choice is made before the next key is read.
-void clickMnemonicAtOnce(QAbstractButton* button);
+// as on the original desktop: the choice is made before the next key is read.
 QCheckBox* addCheckBox(QWidget* parent, const QString& caption, double left, double top,
                        double width, double height);
 // Option buttons sharing a parent exclude each other.

@@ -40,6 +40,19 @@ QStringList familiesFor(const QString& name)
     return {name, SansCjk};
 }
 
+// The family name of a name as Qt's font database lists it: Qt lists a family that several
+// foundries make once per foundry, as "C059 [urw]" and "C059 [UKWN]".
+QString plainFamilyName(const QString& listed)
+{
+    static const QRegularExpression foundry(QStringLiteral("^(.+) \\[[^\\]]*\\]$"));
+    const QRegularExpressionMatch match = foundry.match(listed);
+    if (!match.hasMatch())
+        return listed;
+    // A family whose own name ends in brackets keeps them.
+    const QString family = match.captured(1);
+    return QFontDatabase::hasFamily(family) ? family : listed;
+}
+
 } // namespace
 
 QString substituteFamily(const QString& name)
@@ -70,18 +83,6 @@ QFont makeStyledFont(const QString& name, double points, const QFont& styles)
     font.setUnderline(styles.underline());
     font.setStrikeOut(styles.strikeOut());
     return font;
-}
-
-QString plainFamilyName(const QString& listed)
-{
-    // Qt lists a family that several foundries make once per foundry, as "C059 [urw]".
-    static const QRegularExpression foundry(QStringLiteral("^(.+) \\[[^\\]]*\\]$"));
-    const QRegularExpressionMatch match = foundry.match(listed);
-    if (!match.hasMatch())
-        return listed;
-    // A family whose own name ends in brackets keeps them.
-    const QString family = match.captured(1);
-    return QFontDatabase::hasFamily(family) ? family : listed;
 }
 
 QStringList screenFontNames()

@@ -23,9 +23,6 @@ QFont makeStyledFont(const QString& name, double points, const QFont& styles);
 // stand-ins, each once. A family that several foundries make is listed once, without them.
 QStringList screenFontNames();
 
-// The family name of a name as Qt's font database lists it: "C059 [urw]" is "C059".
-QString plainFamilyName(const QString& listed);
-
 // The face a name stands for on this system ("Fixedsys" gives a CJK face whose Latin
 // characters are all one width and half the CJK width).
 QString substituteFamily(const QString& name);
