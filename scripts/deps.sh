@@ -36,3 +36,5 @@ TEST_PACKAGES+=(cups poppler-utils)
 # The Debian package: building it (debian/control's build dependencies are BUILD_PACKAGES),
 # lintian and AppStream's checks, the manual pages' warnings, and a Chinese locale for man.
 TEST_PACKAGES+=(dpkg-dev debhelper lintian appstream man-db locales)
+# The font dialog's tests: a family that two foundries make (C059 as OpenType and as Type 1).
+TEST_PACKAGES+=(fonts-urw-base35)

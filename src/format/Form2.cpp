@@ -17,7 +17,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 
@@ -140,6 +142,7 @@ void Form2::load()
     Combo1->setFont(dialogFont());
     desktop::applyDialogTopMost(this, m_target.ownerOnTop);
     List1->addItems(platform::screenFontNames());
+    fitFontList();
     // The first exact match, letter case included; without one nothing is selected and the
     // preview keeps the label's own font.
     selectFont(text->fontName());
@@ -154,6 +157,27 @@ void Form2::load()
     setPreviewFont(preview);
     showSwatchColors();
     applyPreviewTextRule(text->fontName());
+}
+
+// A font name wider than the list widens it, and the dialog with it, so that every name shows
+// whole: the preview below it widens as much, its text staying centred, and the controls to its
+// right move over with the dialog's right edge. The list grows to twice its width at most; a
+// still longer name scrolls sideways.
+void Form2::fitFontList()
+{
+    const int scrollBar = List1->verticalScrollBar()->sizeHint().width();
+    const int needed = List1->sizeHintForColumn(0) + 2 * List1->frameWidth() + scrollBar;
+    const int extra = std::clamp(needed - List1->width(), 0, List1->width());
+    if (extra == 0)
+        return;
+    for (QWidget* widened : std::initializer_list<QWidget*>{List1, Frame3, Label6})
+        widened->resize(widened->width() + extra, widened->height());
+    Label5->move(Label5->x() + extra / 2, Label5->y());
+    const std::initializer_list<QWidget*> rightOfList = {Label2, Combo1,   Frame1,
+                                                         Frame2, Command1, Command2};
+    for (QWidget* control : rightOfList)
+        control->move(control->x() + extra, control->y());
+    setFixedSize(width() + extra, height());
 }
 
 void Form2::selectFont(const QString& name)

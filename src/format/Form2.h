@@ -97,6 +97,7 @@ private:
     void Command1_Click();
 
     void applyPreviewTextRule(const QString& fontName);
+    void fitFontList();
     void selectFont(const QString& name);
     QString selectedFont() const;
     void setPreviewFont(const QFont& font);

@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcutEvent>
 
 #include <algorithm>
 
@@ -26,6 +27,8 @@ bool typesNonDigit(const QKeyEvent* event)
     case Qt::Key_Escape:
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
+    // Delete types no character, though X11 gives its key event the text DEL (0x7F).
+    case Qt::Key_Delete:
         return false;
     default:
         break;
@@ -34,6 +37,38 @@ bool typesNonDigit(const QKeyEvent* event)
     return !text.isEmpty() &&
            !std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
+
+namespace {
+
+// Qt's mnemonic "animates" a button's click: it checks an option or a box 100 ms after the key,
+// and a key pressed meanwhile (Enter on the default button) finds the old choice. This filter,
+// a child of its button, clicks it at once instead, taking the focus as the animated click does.
+// A mnemonic shared by several controls (ambiguous) only moves the focus, as Qt does it.
+class ImmediateMnemonic : public QObject {
+public:
+    explicit ImmediateMnemonic(QAbstractButton* button) : QObject(button), m_button(button)
+    {
+        button->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_button || event->type() != QEvent::Shortcut ||
+            static_cast<QShortcutEvent*>(event)->isAmbiguous() || !m_button->isEnabled())
+            return false;
+        // The only shortcut a button grabs is its mnemonic.
+        if (m_button->focusPolicy() & Qt::ClickFocus)
+            m_button->setFocus(Qt::ShortcutFocusReason);
+        m_button->click();
+        return true;
+    }
+
+private:
+    QAbstractButton* m_button;
+};
+
+} // namespace
 
 DialogForm::DialogForm(QWidget* owner, const QString& caption, double width, double height)
     : QDialog(owner ? owner->window() : nullptr)
@@ -153,6 +188,7 @@ QCheckBox* addCheckBox(QWidget* parent, const QString& caption, double left, dou
                        double width, double height)
 {
     auto* check = new QCheckBox(caption, parent);
+    new ImmediateMnemonic(check);
     placeControl(check, left, top, width, height);
     return check;
 }
@@ -161,6 +197,7 @@ QRadioButton* addOptionButton(QWidget* parent, const QString& caption, double le
                               double width, double height)
 {
     auto* option = new QRadioButton(caption, parent);
+    new ImmediateMnemonic(option);
     placeControl(option, left, top, width, height);
     return option;
 }

@@ -17,8 +17,9 @@ namespace platform {
 
 // The key filter of a box that takes only digits: true for a key that types any other character,
 // the control characters that Ctrl with a letter types among them (so Ctrl+V neither pastes nor
-// Ctrl+Z undoes). Keys that type nothing (arrows, Home, Delete) pass, and so do the keys the
-// dialog itself answers: Enter, Esc and Tab. What Backspace does is the caller's choice.
+// Ctrl+Z undoes). Keys that type nothing (arrows, Home, End, Delete, whatever text X11 gives
+// them) pass, and so do the keys the dialog itself answers: Enter, Esc and Tab. What Backspace
+// does is the caller's choice.
 bool typesNonDigit(const QKeyEvent* event);
 
 // A dialog form: a fixed dialog border without minimise and maximise buttons, owned by the main
@@ -69,6 +70,8 @@ QListWidget* addListBox(QWidget* parent, double left, double top, double width, 
 void setListColumns(QListWidget* list, int columns);
 // An editable combo box: a text box with a drop-down list, which completes nothing by itself.
 QComboBox* addComboBox(QWidget* parent, double left, double top, double width, double height);
+// Check boxes and option buttons take their mnemonic (Alt with the underlined letter) at once,
+// as on the original desktop: the choice is made before the next key is read.
 QCheckBox* addCheckBox(QWidget* parent, const QString& caption, double left, double top,
                        double width, double height);
 // Option buttons sharing a parent exclude each other.

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QRegularExpression>
+#include <QSet>
 #include <QStringList>
 
 namespace platform {
@@ -38,6 +40,19 @@ QStringList familiesFor(const QString& name)
     return {name, SansCjk};
 }
 
+// The family name of a name as Qt's font database lists it: Qt lists a family that several
+// foundries make once per foundry, as "C059 [urw]" and "C059 [UKWN]".
+QString plainFamilyName(const QString& listed)
+{
+    static const QRegularExpression foundry(QStringLiteral("^(.+) \\[[^\\]]*\\]$"));
+    const QRegularExpressionMatch match = foundry.match(listed);
+    if (!match.hasMatch())
+        return listed;
+    // A family whose own name ends in brackets keeps them.
+    const QString family = match.captured(1);
+    return QFontDatabase::hasFamily(family) ? family : listed;
+}
+
 } // namespace
 
 QString substituteFamily(const QString& name)
@@ -72,7 +87,15 @@ QFont makeStyledFont(const QString& name, double points, const QFont& styles)
 
 QStringList screenFontNames()
 {
-    QStringList names = QFontDatabase::families();
+    QStringList names;
+    QSet<QString> listed;
+    for (const QString& name : QFontDatabase::families()) {
+        const QString family = plainFamilyName(name);
+        if (!listed.contains(family)) {
+            listed.insert(family);
+            names << family;
+        }
+    }
     for (const QString& standIn : {QStringLiteral("Fixedsys"), QStringLiteral("MS Sans Serif"),
                                    QStringLiteral("宋体"), QStringLiteral("新宋体")}) {
         if (!names.contains(standIn))

@@ -19,7 +19,8 @@ QFont makeFont(const QString& name, double points);
 // A font as makeFont() gives it, with the bold, italic, underline and strikethrough of `styles`.
 QFont makeStyledFont(const QString& name, double points, const QFont& styles);
 
-// The screen's font names: every installed family and the names of the stand-ins, each once.
+// The screen's font names: every installed family by its family name, and the names of the
+// stand-ins, each once. A family that several foundries make is listed once, without them.
 QStringList screenFontNames();
 
 // The face a name stands for on this system ("Fixedsys" gives a CJK face whose Latin

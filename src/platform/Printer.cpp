@@ -56,11 +56,35 @@ const CupsLibrary& cups()
     return functions;
 }
 
-// The page size and margins the printer itself offers.
+// The printer's own default paper, with the margins it cannot print in. A QPrinter starts on
+// Qt's default paper (A4) whatever the printer's is; on smaller paper the spooler would shrink
+// or cut the pages.
 QPageLayout printerPageLayout(const QString& printerName)
 {
-    const QPrinter printer(QPrinterInfo::printerInfo(printerName), QPrinter::HighResolution);
+    const QPrinterInfo info = QPrinterInfo::printerInfo(printerName);
+    QPrinter printer(info, QPrinter::HighResolution);
+    const QPageSize paper = info.defaultPageSize();
+    if (paper.isValid())
+        printer.setPageSize(paper); // which sets the margins to the paper's printable area
     return printer.pageLayout();
+}
+
+// QTextLayout takes a tab distance in the screen's units and scales it to its device, as for a
+// document laid out for the screen; a distance measured on the device goes in divided by that
+// scale, read off a tab laid out at a known distance.
+qreal layoutTabDistance(qreal deviceDistance, const QFont& font, const QPaintDevice* device)
+{
+    constexpr qreal Probe = 10;
+    QTextLayout probe(QStringLiteral("\tx"), font, device);
+    QTextOption option;
+    option.setTabStopDistance(Probe);
+    probe.setTextOption(option);
+    probe.beginLayout();
+    QTextLine line = probe.createLine();
+    line.setNumColumns(2);
+    probe.endLayout();
+    const qreal scaledProbe = line.cursorToX(1);
+    return scaledProbe > 0 ? deviceDistance * Probe / scaledProbe : deviceDistance;
 }
 
 } // namespace
@@ -79,10 +103,12 @@ PageLayout::PageLayout(const QString& text, const QFont& font, const QPaintDevic
 {
     const QFontMetricsF metrics(font, device);
     m_lineSpacing = metrics.lineSpacing();
+    m_ascent = metrics.ascent();
     const int linesPerPage = std::max(1, int(area.height() / m_lineSpacing));
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    option.setTabStopDistance(8 * metrics.horizontalAdvance(u' '));
+    // Tab stops every eight character widths of the face.
+    option.setTabStopDistance(layoutTabDistance(8 * metrics.horizontalAdvance(u' '), font, device));
     m_pages.append(QList<PlacedLine>());
     // The line end that Print adds after the text ends its last line.
     for (const QString& line : splitLines(text)) {
@@ -117,10 +143,15 @@ QStringList PageLayout::pageLines(int page) const
 
 void PageLayout::drawPage(QPainter& painter, int page) const
 {
+    // Each line on its baseline, one line spacing of the printer's face below the one before:
+    // a line holding characters of a fallback face has that face's taller ascent, and drawn
+    // from its top it would sit lower than the others and reach into the next line.
     const QList<PlacedLine>& lines = m_pages.at(page);
     for (int row = 0; row < lines.size(); ++row) {
         const PlacedLine& placed = lines[row];
-        m_blocks[placed.block]->lineAt(placed.line).draw(&painter, QPointF(0, row * m_lineSpacing));
+        const QTextLine line = m_blocks[placed.block]->lineAt(placed.line);
+        const qreal baseline = row * m_lineSpacing + m_ascent;
+        line.draw(&painter, QPointF(0, baseline - line.ascent()));
     }
 }
 

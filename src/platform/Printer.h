@@ -45,6 +45,7 @@ private:
     std::vector<std::unique_ptr<QTextLayout>> m_blocks;
     QList<QList<PlacedLine>> m_pages;
     qreal m_lineSpacing = 1;
+    qreal m_ascent = 0; // the printer's face's, from the top of a line to its baseline
 };
 
 // Writes the text as a PDF of the given page layout; false when the file cannot be written.

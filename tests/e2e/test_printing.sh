@@ -52,7 +52,9 @@ AccessLog $CUPS/log/access_log
 PageLog $CUPS/log/page_log
 FileDevice Yes
 CONF
-# An A4 printer that takes PDF: CUPS's pdftopdf prepares the job, the file device writes it.
+# A printer that takes PDF on A4 or US Letter paper, A4 by default: CUPS's pdftopdf prepares the
+# job, the file device writes it. Each paper has margins of 18 pt at the sides and 36 pt at the
+# top and bottom that the printer cannot print in.
 cat >"$CUPS/printer.ppd" <<'PPD'
 *PPD-Adobe: "4.3"
 *FormatVersion: "4.3"
@@ -78,16 +80,20 @@ cat >"$CUPS/printer.ppd" <<'PPD'
 *OrderDependency: 10 AnySetup *PageSize
 *DefaultPageSize: A4
 *PageSize A4/A4: "<</PageSize[595 842]/ImagingBBox null>>setpagedevice"
+*PageSize Letter/US Letter: "<</PageSize[612 792]/ImagingBBox null>>setpagedevice"
 *CloseUI: *PageSize
 *OpenUI *PageRegion: PickOne
 *OrderDependency: 10 AnySetup *PageRegion
 *DefaultPageRegion: A4
 *PageRegion A4/A4: "<</PageSize[595 842]/ImagingBBox null>>setpagedevice"
+*PageRegion Letter/US Letter: "<</PageSize[612 792]/ImagingBBox null>>setpagedevice"
 *CloseUI: *PageRegion
 *DefaultImageableArea: A4
 *ImageableArea A4/A4: "18 36 577 806"
+*ImageableArea Letter/US Letter: "18 36 594 756"
 *DefaultPaperDimension: A4
 *PaperDimension A4/A4: "595 842"
+*PaperDimension Letter/US Letter: "612 792"
 PPD
 
 # Not this script's child: it is stopped below, and bash may hang waiting for other children
@@ -125,11 +131,14 @@ wait_for_pages() {
 
 page_count() { pdfinfo "$PRINTED" | awk '/^Pages:/ {print $2}'; }
 
-# A document of 150 numbered lines in Chinese and English, with one line far wider than a page.
+# A document of 150 numbered lines in Chinese and English, with one line far wider than a page
+# and every tenth holding characters that the Song face lacks (another face prints them).
 LONG=$(printf '长行%.0s' $(seq 150))
 for n in $(seq 150); do
     if [ "$n" -eq 7 ]; then
         printf '%s结束\r\n' "$LONG"
+    elif [ $((n % 10)) -eq 0 ]; then
+        printf '第%d行：刏刯剈 English 混排，编号 %d\r\n' "$n" "$n"
     else
         printf '第%d行：中文与 English 混排，编号 %d\r\n' "$n" "$n"
     fi
@@ -164,10 +173,75 @@ pages_are_full() {
     [ "$pages" -eq $(((total + first - 1) / first)) ]
 }
 check "a new page starts at the bottom margin, on the expected number of pages" pages_are_full
+# The lines of a page stand one line spacing apart, those with characters of another face too:
+# the first word of every line (each starts with characters of the Song face) starts as far
+# below the one before.
+evenly_spaced_lines() {
+    local page
+    for page in $(seq "$(page_count)"); do
+        pdftotext -f "$page" -l "$page" -bbox "$PRINTED" - | awk -F'"' '
+            /<word / { x[n] = $2 + 0; y[n++] = $4 + 0; if (n == 1 || $2 + 0 < left) left = $2 + 0 }
+            END {
+                for (i = 0; i < n; i++) {
+                    if (x[i] - left > 0.01) continue
+                    if (lines++ > 0) {
+                        gap = y[i] - previous
+                        if (lines == 2) pitch = gap
+                        else if (gap - pitch > 0.01 || pitch - gap > 0.01) exit 1
+                    }
+                    previous = y[i]
+                }
+                exit lines < 2
+            }' || return 1
+    done
+}
+check "the lines stand evenly spaced, those with characters of another face too" \
+    evenly_spaced_lines
 check "the text is printed in a Song face" bash -c "pdffonts '$PRINTED' | grep -q 'UMingCN'"
 check "the document is not marked changed: the title is unchanged" \
     test "$(xdotool getwindowname "$window")" = "QUILLPAD - document.txt"
 stop_editor
+
+# Pages of the given size in points, every word inside the margins the printer cannot print in.
+pages_fit_the_paper() {
+    local width=$1 height=$2 page
+    pdfinfo "$PRINTED" | grep -Eq "^Page size: +$width x $height pts" || return 1
+    for page in $(seq "$(page_count)"); do
+        pdftotext -f "$page" -l "$page" -bbox "$PRINTED" - | awk -F'"' -v right=$((width - 18)) \
+            -v bottom=$((height - 36)) '
+            /<word / && ($2 < 17.5 || $6 > right + 0.5 || $4 < 35.5 || $8 > bottom + 0.5) {
+                print "outside the printable area: " $0; outside = 1 }
+            END { exit outside }' || return 1
+    done
+}
+check "the A4 pages keep the printable area" pages_fit_the_paper 595 842
+# Where the first line of the first page stands and how far below it the second, in points.
+line_grid() {
+    pdftotext -f 1 -l 1 -bbox "$PRINTED" - | awk -F'"' '
+        /<word / { if (n++ == 0) first = $4; else if (!pitch && $4 != first) pitch = $4 - first }
+        END { printf "%.2f %.2f\n", first, pitch }'
+}
+A4_GRID=$(line_grid)
+
+# The printer's own paper is used, whatever Qt's or the system's default: with US Letter as the
+# printer's default the pages are Letter, and no line is lost to the spooler fitting A4 pages
+# onto Letter.
+lpadmin -p QUILLPAD_PDF -o PageSize=Letter
+start_editor "$WORK/document.txt"
+window=$(wait_for_window '^QUILLPAD - document.txt$')
+rm -f "$PRINTED"
+check "printing on a printer whose paper is US Letter" print_with "$window" Return
+check "the Letter pages arrive" wait_for_pages
+check "the pages are US Letter, every word inside the printable area" pages_fit_the_paper 612 792
+check "the text is printed at its size from the top margin, not shrunk to fit" \
+    test "$(line_grid)" = "$A4_GRID"
+pdftotext "$PRINTED" "$WORK/printed.txt"
+check "the Letter pages hold every line of the document, in order" \
+    test "$(squeeze "$WORK/printed.txt")" = "$(squeeze "$WORK/document.utf8")"
+check "a new Letter page starts at the bottom margin" pages_are_full
+check "the lines on Letter stand evenly spaced" evenly_spaced_lines
+stop_editor
+lpadmin -p QUILLPAD_PDF -o PageSize=A4
 
 start_editor
 window=$(wait_for_window '^QUILLPAD - 新文档$')

@@ -2,19 +2,25 @@
 #include "document/DocumentState.h"
 #include "format/Form2.h"
 #include "platform/Colors.h"
+#include "platform/Conversions.h"
 #include "platform/Fonts.h"
 #include "platform/MenuItem.h"
 #include "platform/TextBox.h"
 #include "platform/Toolbar.h"
 #include "support/TestMain.h"
+#include "support/X11Keys.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDatabase>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSet>
 #include <QTimer>
 #include <QToolButton>
 
@@ -34,6 +40,7 @@ enum class SizeKeys {
     SelectAllThenType, // the keys over the selected text; no keys: Delete
     EndThenType,
     HomeThenDelete,
+    EndLeftDelete,
     SetText, // as a paste or the program would
     PickListEntry,
 };
@@ -96,10 +103,11 @@ class TestForm2 : public QObject {
             QTest::keyClick(QApplication::focusWidget(), key.toLatin1());
     }
 
+    // Presses a key as X11 sends it, with the text it carries there (Delete carries DEL).
     void pressInSizeBox(Qt::Key key)
     {
         dialog->Combo1->setFocus();
-        QTest::keyClick(QApplication::focusWidget(), key);
+        testing::x11KeyClick(QApplication::focusWidget(), key);
     }
 
 private Q_SLOTS:
@@ -220,6 +228,58 @@ private Q_SLOTS:
         QCOMPARE(form->Text1->fontName(), QStringLiteral("Fixedsys"));
     }
 
+    // Each family once, by its family name: Qt names a family that several foundries make once
+    // per foundry, as "C059 [urw]" and "C059 [UKWN]" (fonts-urw-base35 installs both).
+    void theFontListNamesEachFamilyOnce()
+    {
+        Form2& d = open();
+        QStringList listed;
+        for (int row = 0; row < d.List1->count(); ++row)
+            listed << d.List1->item(row)->text();
+        QCOMPARE(QSet<QString>(listed.cbegin(), listed.cend()).size(), listed.size());
+        const QStringList families = QFontDatabase::families();
+        QVERIFY2(families.contains(QStringLiteral("C059 [urw]")), "no family in two foundries");
+        for (const QString& family : families) {
+            const QString plain = family.left(family.indexOf(QStringLiteral(" [")));
+            QVERIFY2(listed.contains(plain), qPrintable(family));
+            if (plain != family)
+                QVERIFY2(!listed.contains(family), qPrintable(family));
+        }
+        // The family picked is the text box's font name as the family is called.
+        d.List1->setCurrentItem(d.List1->findItems(QStringLiteral("C059"), Qt::MatchExactly)[0]);
+        QCOMPARE(d.Label5->font().family(), QStringLiteral("C059"));
+        d.Command1->click();
+        QCOMPARE(form->Text1->fontName(), QStringLiteral("C059"));
+    }
+
+    // Every name shows whole: a name wider than the list widens it and the dialog, and the
+    // controls to its right move over without overlapping it.
+    void noFontNameIsCutOff()
+    {
+        Form2& d = open();
+        QListWidget* list = d.List1;
+        int widest = 0;
+        for (int row = 0; row < list->count(); ++row)
+            widest = std::max(widest, list->sizeHintForIndex(list->model()->index(row, 0)).width());
+        QVERIFY2(widest <= list->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 > %2").arg(widest).arg(list->viewport()->width())));
+        QCOMPARE(list->horizontalScrollBar()->maximum(), 0);
+        // The dialog grew by what the list grew; the controls to its right moved as far.
+        const int grown = list->width() - platform::twipsToPixels(2175);
+        QCOMPARE(d.width() - platform::twipsToPixels(5175), grown);
+        QCOMPARE(d.Combo1->x() - platform::twipsToPixels(2400), grown);
+        QCOMPARE(d.Frame2->x() - platform::twipsToPixels(2400), grown);
+        QCOMPARE(d.Command2->x() - platform::twipsToPixels(3840), grown);
+        QVERIFY(d.Frame1->x() > list->geometry().right());
+        // The preview below it widened as much; its text keeps its place from the middle.
+        QCOMPARE(d.Frame3->width(), list->width());
+        QCOMPARE(d.Label6->width() - platform::twipsToPixels(1935), grown);
+        const int middle = d.Label6->x() + d.Label6->width() / 2;
+        const int designedMiddle = platform::twipsToPixels(120) + platform::twipsToPixels(1935) / 2;
+        QVERIFY(qAbs((middle - d.Label5->x()) - (designedMiddle - platform::twipsToPixels(840))) <=
+                1);
+    }
+
     void sizeBox_data()
     {
         QTest::addColumn<SizeKeys>("how");
@@ -247,6 +307,8 @@ private Q_SLOTS:
         QTest::newRow("Backspace") << EndThenType << "\b"
                                    << "12" << 12.0;
         QTest::newRow("Delete still deletes") << HomeThenDelete << QString() << "2" << 2.0;
+        QTest::newRow("End Left Delete deletes the last digit")
+            << EndLeftDelete << QString() << "1" << 1.0;
         QTest::newRow("pasted letters") << SetText << "abc"
                                         << "1" << 1.0;
         QTest::newRow("pasted text after a number") << SetText << "7.5pt"
@@ -280,6 +342,11 @@ private Q_SLOTS:
             break;
         case SizeKeys::HomeThenDelete:
             box->home(false);
+            pressInSizeBox(Qt::Key_Delete);
+            break;
+        case SizeKeys::EndLeftDelete:
+            pressInSizeBox(Qt::Key_End);
+            pressInSizeBox(Qt::Key_Left);
             pressInSizeBox(Qt::Key_Delete);
             break;
         case SizeKeys::SetText:

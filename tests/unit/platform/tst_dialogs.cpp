@@ -1,13 +1,17 @@
 #include "platform/Conversions.h"
 #include "platform/DialogForm.h"
 #include "support/TestMain.h"
+#include "support/X11Keys.h"
 
+#include <QCheckBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -131,6 +135,89 @@ private Q_SLOTS:
         dialog.form->showModal();
         QVERIFY(modalWhileShown);
         QVERIFY(dialog.form.isNull());
+    }
+
+    // The digits-only filter judges the characters keys type, not the texts X11 gives keys that
+    // type none: Delete carries DEL there.
+    void theDigitsFilterDiscardsOnlyCharacters_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("discarded");
+        const int none = int(Qt::NoModifier);
+        const int shift = int(Qt::ShiftModifier);
+        const int control = int(Qt::ControlModifier);
+        QTest::newRow("a digit") << int(Qt::Key_7) << none << false;
+        QTest::newRow("a letter") << int(Qt::Key_A) << none << true;
+        QTest::newRow("Ctrl+V types a control character") << int(Qt::Key_V) << control << true;
+        QTest::newRow("Delete") << int(Qt::Key_Delete) << none << false;
+        QTest::newRow("Shift+Delete") << int(Qt::Key_Delete) << shift << false;
+        QTest::newRow("Ctrl+Delete") << int(Qt::Key_Delete) << control << false;
+        for (const auto& [name, key] : {std::pair{"Left", Qt::Key_Left},
+                                        {"Right", Qt::Key_Right},
+                                        {"Up", Qt::Key_Up},
+                                        {"Down", Qt::Key_Down},
+                                        {"Home", Qt::Key_Home},
+                                        {"End", Qt::Key_End},
+                                        {"Tab", Qt::Key_Tab},
+                                        {"Enter", Qt::Key_Return},
+                                        {"keypad Enter", Qt::Key_Enter},
+                                        {"Esc", Qt::Key_Escape}})
+            QTest::newRow(name) << int(key) << none << false;
+        QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab) << shift << false;
+        QTest::newRow("Shift+End") << int(Qt::Key_End) << shift << false;
+    }
+
+    void theDigitsFilterDiscardsOnlyCharacters()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        const auto mask = Qt::KeyboardModifiers(modifiers);
+        const QKeyEvent event(QEvent::KeyPress, key, mask, testing::x11KeyText(Qt::Key(key), mask));
+        QTEST(typesNonDigit(&event), "discarded");
+    }
+
+    // Alt with an option's or a box's letter chooses it before the next key is read: Enter right
+    // after it finds the new choice. Qt alone would make it 100 ms later.
+    void aMnemonicChoosesAtOnce()
+    {
+        SampleDialog dialog(&owner, true);
+        QGroupBox* frame = addFrame(dialog.form, QStringLiteral("类型"), 120, 500, 2000, 1400);
+        QRadioButton* first = addOptionButton(frame, QStringLiteral("甲(&A)"), 240, 240, 1500, 255);
+        QRadioButton* second =
+            addOptionButton(frame, QStringLiteral("乙(&B)"), 240, 600, 1500, 255);
+        QCheckBox* check =
+            addCheckBox(dialog.form, QStringLiteral("全部(&C)"), 2280, 240, 1095, 255);
+        first->setChecked(true);
+        int clicks = 0;
+        bool secondCheckedOnOk = false;
+        bool checkedOnOk = false;
+        QObject::connect(second, &QRadioButton::clicked, [&] { ++clicks; });
+        QObject::connect(dialog.ok, &QPushButton::clicked, [&] {
+            secondCheckedOnOk = second->isChecked();
+            checkedOnOk = check->isChecked();
+        });
+        dialog.form->showModeless();
+        QVERIFY(QTest::qWaitForWindowActive(dialog.form));
+        dialog.box->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_B, Qt::AltModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
+        QVERIFY(second->isChecked());
+        QVERIFY(!first->isChecked());
+        QVERIFY(check->isChecked());
+        QCOMPARE(clicks, 1); // the click event, as a mouse click gives it
+        QCOMPARE(QApplication::focusWidget(), check);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(dialog.okClicks, 1);
+        QVERIFY(secondCheckedOnOk);
+        QVERIFY(checkedOnOk);
+        // Alt+C again clears the box at once.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
+        QVERIFY(!check->isChecked());
+        QTest::qWait(150); // no animated click comes afterwards to undo the choice
+        QVERIFY(second->isChecked());
+        QVERIFY(!check->isChecked());
+        dialog.form->unload();
     }
 
     void aTextBoxHoldsItsMaximumLength()

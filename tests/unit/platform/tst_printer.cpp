@@ -6,10 +6,14 @@
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QRawFont>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <limits>
 
 using namespace platform;
 
@@ -32,6 +36,92 @@ struct SmallPages {
         for (int page = 0; page < layout.pageCount(); ++page)
             pages << layout.pageLines(page).join(u'\n');
         return pages;
+    }
+};
+
+// A page at the PDF writer's resolution that records where each run of text is drawn.
+class RecordingPage : public QPaintDevice {
+public:
+    struct Run {
+        QPointF origin; // the start of its baseline
+        QString text;
+    };
+
+    const QList<Run>& runs() const { return m_engine.runs; }
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return Resolution;
+        case PdmWidth:
+            return 210 * Resolution * 10 / 254; // A4
+        case PdmHeight:
+            return 297 * Resolution * 10 / 254;
+        case PdmWidthMM:
+            return 210;
+        case PdmHeightMM:
+            return 297;
+        case PdmDepth:
+            return 32;
+        case PdmNumColors:
+            return std::numeric_limits<int>::max();
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        default:
+            return QPaintDevice::metric(metric);
+        }
+    }
+
+private:
+    static constexpr int Resolution = 1200;
+
+    struct Engine : QPaintEngine {
+        QList<Run> runs;
+
+        Engine() : QPaintEngine(AllFeatures) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawTextItem(const QPointF& origin, const QTextItem& item) override
+        {
+            runs.append({origin, item.text()});
+        }
+        Type type() const override { return User; }
+    };
+    mutable Engine m_engine;
+};
+
+// Lays out the text on recording pages as wide as ten ideographs and draws its first page.
+struct RecordedPage {
+    RecordingPage page;
+    QFont font = printerFont();
+    QFontMetricsF metrics{font, &page};
+    QSizeF area{metrics.horizontalAdvance(Ten) + 1, metrics.lineSpacing() * 20.5};
+    PageLayout layout;
+
+    explicit RecordedPage(const QString& text) : layout(text, font, &page, area)
+    {
+        QPainter painter(&page);
+        layout.drawPage(painter, 0);
+    }
+
+    // Where the run of text was drawn, or (-1, -1) if it was not.
+    QPointF originOf(const QString& text) const
+    {
+        for (const RecordingPage::Run& run : page.runs()) {
+            if (run.text == text)
+                return run.origin;
+        }
+        return {-1, -1};
     }
 };
 
@@ -105,6 +195,63 @@ private Q_SLOTS:
         }
         QCOMPARE(printed, QString(text).remove(u'\r').remove(u'\n'));
         QVERIFY(lines > 10);
+    }
+
+    // Tab stops stand every eight character widths of the printer's face, whatever the
+    // printer's resolution.
+    void tabStops_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("run"); // the run after the tab
+        QTest::addColumn<int>("column");  // where it starts, in character widths
+        QTest::newRow("a tab after a letter") << QStringLiteral("a\tb") << "b" << 8;
+        QTest::newRow("a tab first") << QStringLiteral("\tb") << "b" << 8;
+        QTest::newRow("a tab after the first stop") << QStringLiteral("abcdefghi\tb") << "b" << 16;
+        QTest::newRow("two tabs") << QStringLiteral("a\t\tb") << "b" << 16;
+        QTest::newRow("an ideograph is two widths") << QStringLiteral("一二三四五\tb") << "b" << 16;
+    }
+
+    void tabStops()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, run);
+        QFETCH(int, column);
+        const RecordedPage printed(text);
+        QCOMPARE(printed.layout.pageLines(0), QStringList{text});
+        const QPointF origin = printed.originOf(run);
+        const qreal expected = column * printed.metrics.horizontalAdvance(u' ');
+        QVERIFY2(qAbs(origin.x() - expected) < 0.5,
+                 qPrintable(QStringLiteral("%1, not %2").arg(origin.x()).arg(expected)));
+    }
+
+    // Every printed line stands one line spacing of the printer's face below the one before,
+    // on its baseline, whatever faces its characters come from: the Song face lacks some
+    // two thousand GBK characters, whose fallback face has a taller ascent.
+    void linesStandOnEvenlySpacedBaselines()
+    {
+        const QString lacking = QStringLiteral("刏刯剈");
+        QFont song(printerFont().families().constFirst());
+        song.setPixelSize(12);
+        QVERIFY(!QRawFont::fromFont(song).supportsCharacter(lacking[0]));
+        const QStringList lines = {QStringLiteral("一二三"),       lacking,
+                                   QStringLiteral("abc"),          QStringLiteral("a") + lacking,
+                                   lacking + QStringLiteral("一"), QStringLiteral("末行")};
+        const RecordedPage printed(lines.join(QStringLiteral("\r\n")));
+        QCOMPARE(printed.layout.pageLines(0), lines);
+        QList<qreal> baselines;
+        for (const RecordingPage::Run& run : printed.page.runs()) {
+            if (!baselines.contains(run.origin.y()))
+                baselines << run.origin.y();
+        }
+        QCOMPARE(baselines.size(), lines.size());
+        for (int row = 0; row < baselines.size(); ++row) {
+            const qreal expected = printed.metrics.ascent() + row * printed.metrics.lineSpacing();
+            QVERIFY2(qAbs(baselines[row] - expected) < 0.5,
+                     qPrintable(QStringLiteral("line %1 at %2, not %3")
+                                    .arg(row + 1)
+                                    .arg(baselines[row])
+                                    .arg(expected)));
+        }
     }
 
     // Every character of the code page prints in the printer's faces, not as a missing glyph.

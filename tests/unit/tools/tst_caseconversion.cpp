@@ -119,6 +119,33 @@ private Q_SLOTS:
         QCOMPARE(fixture.text->selStart(), 3);
         QCOMPARE(fixture.text->selLength(), 2);
     }
+
+    // An option chosen with its Alt key takes effect at once: Enter right after it converts as
+    // chosen.
+    void anOptionsAltKeyThenEnterAtOnce_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("Alt+U, Enter") << "U"
+                                      << "aB CD Ef";
+        QTest::newRow("Alt+U, Alt+L, Enter") << "UL"
+                                             << "aB cd Ef";
+    }
+
+    void anOptionsAltKeyThenEnterAtOnce()
+    {
+        QFETCH(QString, keys);
+        MainFixture fixture(QStringLiteral("aB Cd Ef"), 3, 2);
+        whileModal([&] { tools::Form9::open(fixture.main); },
+                   [&](QWidget* dialog) {
+                       QVERIFY(QTest::qWaitForWindowActive(dialog));
+                       for (const QChar letter : keys)
+                           QTest::keyClick(QApplication::focusWidget(), Qt::Key(letter.unicode()),
+                                           Qt::AltModifier);
+                       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                   });
+        QTEST(fixture.text->text(), "result");
+    }
 };
 
 QUILLPAD_TEST_MAIN(TestCaseConversion)

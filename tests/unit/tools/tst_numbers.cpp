@@ -1,5 +1,6 @@
 #include "MainFixture.h"
 #include "support/TestMain.h"
+#include "support/X11Keys.h"
 #include "tools/Form6.h"
 
 #include <QClipboard>
@@ -212,6 +213,11 @@ private Q_SLOTS:
                                          << "1";
         QTest::newRow("Delete works") << "12" << 0 << int(Qt::Key_Delete) << none << ""
                                       << "2";
+        QTest::newRow("Delete over the whole content")
+            << "12" << -1 << int(Qt::Key_Delete) << none << ""
+            << "";
+        QTest::newRow("Home, then a digit") << "12" << 2 << int(Qt::Key_Home) << none << "5"
+                                            << "512";
         QTest::newRow("Left, then a digit") << "12" << 2 << int(Qt::Key_Left) << none << "5"
                                             << "152";
         QTest::newRow("Ctrl+V does not paste") << "" << 0 << int(Qt::Key_V) << control << ""
@@ -240,8 +246,9 @@ private Q_SLOTS:
             form->Text1->selectAll();
         else
             form->Text1->setCursorPosition(cursor);
+        // The key as X11 sends it, with the text it carries there (Delete carries DEL).
         if (key != 0)
-            QTest::keyClick(form->Text1, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+            testing::x11KeyClick(form->Text1, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         typeCharacters(form->Text1, typed);
         QTEST(form->Text1->text(), "result");
         form->unload();
