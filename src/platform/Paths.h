@@ -45,9 +45,6 @@ QByteArray pathToAnsi(QStringView path);
 // the link cannot be made.
 bool keepSymbolicLink(QStringView link, QStringView target);
 
-} // namespace platform
-
-namespace platform {
 
 // A path as text that the ANSI code page carries: the path itself when it goes through the code
 // page unchanged, else a file URL of its bytes ("file:///tmp/%C4%AB"). Text files in the code page
