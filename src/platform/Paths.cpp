@@ -229,19 +229,18 @@ bool keepSymbolicLink(QStringView link, QStringView target)
            ::rename(temporary.constData(), linkName.constData()) == 0;
 }
 
-} // namespace platform
-
-namespace platform {
-
 namespace {
 constexpr QLatin1StringView FileUrlScheme("file://");
 } // namespace
 
+QString fileUrlOf(QStringView path)
+{
+    return FileUrlScheme + QString::fromLatin1(pathToBytes(path).toPercentEncoding("/"));
+}
+
 QString pathToAnsiText(QStringView path)
 {
-    if (ansiToText(textToAnsi(path)) == path)
-        return path.toString();
-    return FileUrlScheme + QString::fromLatin1(pathToBytes(path).toPercentEncoding("/"));
+    return ansiToText(textToAnsi(path)) == path ? path.toString() : fileUrlOf(path);
 }
 
 QString pathFromAnsiText(QStringView text)

@@ -46,6 +46,10 @@ QByteArray pathToAnsi(QStringView path);
 bool keepSymbolicLink(QStringView link, QStringView target);
 
 
+// A file URL of the path's bytes, percent-encoded ("file:///tmp/%C4%AB"): every reader of URLs
+// finds the file from it, whatever bytes its name holds.
+QString fileUrlOf(QStringView path);
+
 // A path as text that the ANSI code page carries: the path itself when it goes through the code
 // page unchanged, else a file URL of its bytes ("file:///tmp/%C4%AB"). Text files in the code page
 // (Config.ini) thus keep every path, although GBK bytes of a folder named in GBK read back as

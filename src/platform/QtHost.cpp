@@ -141,8 +141,7 @@ QString QtHost::handedOverRecovery() const
 // Qt's own file name conversion, which would lose a name that is not UTF-8.
 void QtHost::openWithDesktop(const QString& path)
 {
-    const QByteArray url = "file://" + pathToBytes(path).toPercentEncoding("/");
-    QProcess::startDetached(QStringLiteral("xdg-open"), {QString::fromLatin1(url)});
+    QProcess::startDetached(QStringLiteral("xdg-open"), {fileUrlOf(path)});
 }
 
 QDateTime QtHost::now() const
