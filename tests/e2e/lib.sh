@@ -85,6 +85,32 @@ stop_editor() {
     wait "$EDITOR_PID" 2>/dev/null || true
 }
 
+# Whether the process lives (a zombie does not).
+running() {
+    local state
+    state=$(ps -o stat= -p "$1" 2>/dev/null) && [[ $state != Z* ]]
+}
+
+# Closes the window as the user does, so that shut-down writes the settings, and waits for the
+# process to end.
+close_editor() {
+    wmctrl -i -c "$1"
+    eventually bash -c "$(declare -f running); ! running $EDITOR_PID"
+    wait "$EDITOR_PID" 2>/dev/null || true
+}
+
+# The outer frame, window manager frame included: "left top width height" in pixels.
+frame() {
+    local info x y w h l r t b
+    info=$(xwininfo -id "$1")
+    x=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
+    y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
+    w=$(awk '/Width:/ {print $2}' <<<"$info")
+    h=$(awk '/Height:/ {print $2}' <<<"$info")
+    read -r l r t b <<<"$(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')"
+    echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
+}
+
 # Waits for a visible window whose title matches; prints its id.
 wait_for_window() {
     local title=$1 i id

@@ -18,16 +18,6 @@ start_and_wait() {
     run_editor "$1"
     wait_for_window '^QUILLPAD - 新文档$' >/dev/null
 }
-running() {
-    local state
-    state=$(ps -o stat= -p "$1" 2>/dev/null) && [[ $state != Z* ]]
-}
-# Closes the window as the user does, so that shut-down writes the settings.
-close_editor() {
-    wmctrl -i -c "$1"
-    eventually bash -c "$(declare -f running); ! running $EDITOR_PID"
-    wait "$EDITOR_PID" 2>/dev/null || true
-}
 reset_desktop() { rm -rf "$WORK/data" "$WORK/config"; }
 
 # --- Files that are not ours ----------------------------------------------------------------

@@ -7,17 +7,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 start_display
 
-# The outer frame, window manager frame included: "left top width height" in pixels.
-frame() {
-    local info x y w h l r t b
-    info=$(xwininfo -id "$1")
-    x=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
-    y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
-    w=$(awk '/Width:/ {print $2}' <<<"$info")
-    h=$(awk '/Height:/ {print $2}' <<<"$info")
-    read -r l r t b <<<"$(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')"
-    echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
-}
 # near "a b c d" "e f g h": each figure within one pixel of the other.
 near() {
     local -a one two
@@ -27,17 +16,6 @@ near() {
     for i in 0 1 2 3; do
         [ $((one[i] - two[i])) -le 1 ] && [ $((two[i] - one[i])) -le 1 ] || return 1
     done
-}
-running() {
-    local state
-    state=$(ps -o stat= -p "$1" 2>/dev/null) && [[ $state != Z* ]]
-}
-# Closes the window as the user does, so that shut-down writes the settings, and waits for the
-# process to end.
-close_editor() {
-    wmctrl -i -c "$1"
-    eventually bash -c "$(declare -f running); ! running $EDITOR_PID"
-    wait "$EDITOR_PID" 2>/dev/null || true
 }
 has_state() { xprop -id "$1" _NET_WM_STATE | grep -q "$2"; }
 lacks_state() { ! has_state "$@"; }
