@@ -123,6 +123,8 @@ int main(int argc, char** argv)
     QObject::connect(&endSignals, &platform::TerminationSignals::received, &form,
                      &app::Form1::endWithoutAsking);
     form.load();
+    if (host.endRequested())
+        return 0;
     app::LayoutMainWindow(form);
     return QApplication::exec();
 }

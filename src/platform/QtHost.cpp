@@ -156,8 +156,11 @@ QSizeF QtHost::screenSize() const
     return {pixelsToTwips(pixels.width()), pixelsToTwips(pixels.height())};
 }
 
+// Leaves every event loop that runs, a message box's included; a loop started afterwards would
+// run again, which main() knows from endRequested().
 void QtHost::endProcess()
 {
+    m_endRequested = true;
     QCoreApplication::exit(0);
 }
 

@@ -31,8 +31,12 @@ public:
     QDateTime now() const override;
     QSizeF screenSize() const override;
     void endProcess() override;
+    // Whether the process was asked to end: an end asked for while the start-up sequence still
+    // runs (a signal during its message box, say) must keep the event loop from starting at all.
+    bool endRequested() const { return m_endRequested; }
 
 private:
+    bool m_endRequested = false;
     QString m_commandLine;
     QString m_handedOverRecovery;
 };

@@ -13,7 +13,7 @@ own_clipboard() {
     (printf '%s' "$1" | xclip -quiet -selection clipboard -i >/dev/null 2>&1 & echo $! >"$WORK/owner")
     OWNER_PID=$(cat "$WORK/owner")
     PIDS+=("$OWNER_PID")
-    eventually bash -c "[ \"\$(xclip -o -selection clipboard 2>/dev/null)\" = '$1' ]"
+    eventually bash -c "[ \"\$(timeout 5 xclip -o -selection clipboard 2>/dev/null)\" = '$1' ]"
 }
 
 own_clipboard 'frozen text'
@@ -78,7 +78,7 @@ large="$WORK/large.txt"
 for i in $(seq 120000); do echo "line $i of a large clipboard"; done >"$large"
 xclip -quiet -selection clipboard -i "$large" >/dev/null 2>&1 &
 PIDS+=($!)
-eventually bash -c "[ \"\$(xclip -o -selection clipboard 2>/dev/null | wc -c)\" = $(wc -c <"$large") ]"
+eventually bash -c "[ \"\$(timeout 5 xclip -o -selection clipboard 2>/dev/null | wc -c)\" = $(wc -c <"$large") ]"
 xdotool key ctrl+a ctrl+v ctrl+s
 # The document is beyond what the editor opens; the notice about it is answered with Enter.
 notice=$(wait_for_window '^QUILLPAD$' || true)

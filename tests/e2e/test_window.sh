@@ -65,6 +65,16 @@ for option in "-platform nosuch" "-display :299" "-platform offscreen" "-style a
     stop_editor
 done
 
+# A signal while the start-up sequence still shows its message ends the editor as at any time.
+start_editor "$WORK/missing.txt"
+check "a start with a missing file shows its message" wait_for_window '^QUILLPAD$'
+kill -TERM "$EDITOR_PID"
+check "SIGTERM during that message ends the editor" \
+    eventually bash -c "$(declare -f running); ! running $EDITOR_PID"
+status=0
+wait "$EDITOR_PID" 2>/dev/null || status=$?
+check "with exit status 0" test "$status" -eq 0
+
 # /K, in either letter case, maximises the window.
 for switch in /K /k; do
     start_editor "$switch"
