@@ -551,7 +551,7 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("other"); // a folder holding a file of the same name
         QTest::addColumn<bool>("linked");      // the other is a link to the folder
         QTest::newRow("same name in another folder") << QByteArray("a") << QByteArray("b") << false;
-        QTest::newRow("folders named in GBK and in UTF-8")
+        QTest::newRow("folders named 墨舟 in GBK and in UTF-8")
             << QByteArray("\xc4\xab\xd6\xdb") << QByteArray("\xe5\xa2\xa8\xe8\x88\x9f") << false;
         QTest::newRow("the folder through a link") << QByteArray("a") << QByteArray("link") << true;
     }
