@@ -5,6 +5,7 @@
 #include "document/FileIo.h"
 #include "Median.h"
 #include "platform/AnsiCodec.h"
+#include "platform/QtHost.h"
 
 #include <QTemporaryDir>
 
@@ -45,6 +46,9 @@ void report(const char* what, double microseconds)
 
 int main(int argc, char** argv)
 {
+    // A save asks the host for the user's state folder.
+    platform::QtHost host({});
+    platform::setHost(&host);
     const QString base = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     QTemporaryDir folder(base + "/fileio-bench-XXXXXX");
     if (!folder.isValid()) {

@@ -10,12 +10,10 @@
 //   QT_QPA_PLATFORM=xcb DISPLAY=:1 keystroke [no-recovery]
 
 #include "app/Form1.h"
+#include "BenchApplication.h"
 #include "Median.h"
-#include "platform/Fonts.h"
-#include "platform/QtHost.h"
 #include "platform/TextBox.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -93,12 +91,7 @@ void measurePaced(app::Form1& form, const QString& text)
 
 int main(int argc, char** argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    platform::installFontSubstitutions();
-    platform::QtHost host({}); // an empty command line: no document to open
-    platform::setHost(&host);
+    const BenchApplication application(argc, argv);
     // The unsaved text goes to a folder of the bench's own; without a state folder (no HOME, no
     // XDG_STATE_HOME while the window is built) the editor keeps none.
     const bool recovery = !(argc > 1 && qstrcmp(argv[1], "no-recovery") == 0);

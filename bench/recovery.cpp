@@ -3,13 +3,12 @@
 // the write of the recovery file (write, fsync, rename, folder fsync) in a temporary folder under
 // the folder given as the first argument (the current folder by default). Medians of many runs,
 // for three full documents.
+#include "BenchApplication.h"
 #include "document/RecoveryFile.h"
 #include "Median.h"
 #include "platform/AnsiCodec.h"
-#include "platform/Fonts.h"
 #include "platform/TextBox.h"
 
-#include <QApplication>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -54,10 +53,7 @@ void measure(platform::TextBox& box, const char* name, const QString& text, cons
 
 int main(int argc, char** argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    platform::installFontSubstitutions();
+    const BenchApplication application(argc, argv);
     const QString base = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     QTemporaryDir folder(base + "/recovery-bench-XXXXXX");
     if (!folder.isValid()) {

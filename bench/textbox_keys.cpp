@@ -4,11 +4,10 @@
 // Four documents: ordinary lines; the worst case for the walks, nothing but CR LF breaks
 // (32,767 empty lines); one line with no break opportunity; one line of Chinese characters.
 
+#include "BenchApplication.h"
 #include "Median.h"
-#include "platform/Fonts.h"
 #include "platform/TextBox.h"
 
-#include <QApplication>
 #include <QTest>
 
 #include <cstdio>
@@ -81,10 +80,7 @@ void measure(const char* name, const QString& document)
 
 int main(int argc, char** argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    platform::installFontSubstitutions();
+    const BenchApplication application(argc, argv);
     measure("ordinary lines", ordinaryDocument());
     measure("empty lines", emptyLines());
     measure("one line, no spaces", unbrokenLine());

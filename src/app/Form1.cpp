@@ -9,6 +9,7 @@
 #include "desktop/WindowOptions.h"
 #include "document/DocumentState.h"
 #include "document/DocumentWindow.h"
+#include "document/FileIo.h"
 #include "document/Files.h"
 #include "document/Opening.h"
 #include "document/Printing.h"
@@ -130,9 +131,7 @@ Form1::Form1() : ImageList1(imageListPictures())
     Text1->setFontSize(12);
     platform::placeControl(Text1, 0, 360, 4575, 2655);
     document::attachWindow({this, Text1, StatusBar1, mnuRecent.get(), mnuSptRec});
-    const QString stateHome = platform::host().stateHome();
-    m_recovery = std::make_unique<document::Recovery>(
-        stateHome.isEmpty() ? QString() : stateHome + QStringLiteral("/quillpad"));
+    m_recovery = std::make_unique<document::Recovery>(document::stateFolder());
     document::attachRecovery(m_recovery.get());
     connectEvents();
     connect(qApp, &QGuiApplication::commitDataRequest, this, &Form1::commitSessionData);

@@ -1,12 +1,15 @@
 #include "document/FileIo.h"
 
+#include "platform/Host.h"
 #include "platform/Paths.h"
 
+#include <QCryptographicHash>
 #include <QRandomGenerator>
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -219,6 +222,63 @@ private:
     int fd_ = -1;
 };
 
+// A folder where saves of one file keep their temporary files, held open, with the name that
+// the temporary names there are made from.
+struct Place {
+    QByteArray path; // the folder, ending in '/' (empty for the working folder)
+    Folder folder;
+    QByteArray key;
+};
+
+// The file's own folder, and its own name.
+int openBeside(Place& place, const QByteArray& target)
+{
+    place.path = folderOf(target);
+    place.key = nameOf(target);
+    return place.folder.open(place.path);
+}
+
+// The file's full path with its folder's links and ".." resolved: one file has one, whichever
+// way it was reached.
+std::optional<QByteArray> canonicalPath(const QByteArray& target)
+{
+    const QByteArray folder = folderOf(target);
+    char* resolved = ::realpath(folder.isEmpty() ? "." : folder.constData(), nullptr);
+    if (!resolved)
+        return std::nullopt;
+    QByteArray path(resolved);
+    std::free(resolved);
+    if (!path.endsWith('/'))
+        path += '/';
+    return path + nameOf(target);
+}
+
+// The state folder, where copies of old bytes go when the file's own folder takes no new file.
+// Copies of files from every folder meet there, so the file's name is preceded by a digest of its
+// canonical path's bytes: files of one name in different folders are told apart, whatever bytes
+// their paths hold. The name itself tells which file a copy belongs to, so a copy appears
+// complete and attributed in one rename, with no record beside it that could go astray.
+// `create` makes the folder when it is missing.
+int openInStateFolder(Place& place, const QByteArray& target, bool create)
+{
+    const QString folder = stateFolder();
+    if (folder.isEmpty())
+        return ENOENT;
+    if (create)
+        platform::makePrivateFolders(folder);
+    place.path = platform::pathToBytes(folder) + '/';
+    if (const int error = place.folder.open(place.path))
+        return error;
+    const std::optional<QByteArray> path = canonicalPath(target);
+    if (!path)
+        return errno;
+    constexpr qsizetype digestBytes = 16; // 128 bits: no two paths meet by chance
+    place.key =
+        QCryptographicHash::hash(*path, QCryptographicHash::Sha256).left(digestBytes).toHex() +
+        '.' + nameOf(target);
+    return 0;
+}
+
 constexpr char suffixLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 constexpr int suffixLength = 6;
 const QByteArray oldBytesTag = "old-";
@@ -335,14 +395,14 @@ bool refusedByFolder(int error)
 // Writes the bytes to a temporary file, gives it the old file's owner and mode, syncs it and
 // renames it over the target, so the target is either all old or all new. `old` is null for a
 // new file. Returns nothing when an existing file must be written in place instead.
-std::optional<int> replaceViaTemporary(const Folder& folder, const QByteArray& name,
-                                       const QByteArray& bytes, const struct stat* old)
+std::optional<int> replaceViaTemporary(const Place& beside, const QByteArray& bytes,
+                                       const struct stat* old)
 {
     TemporaryFile temporary;
     // A new file gets 0666 through the umask, as any program's would; a replacement is private
     // until it has the old mode.
-    if (const int error =
-            temporary.create(folder, name, {}, O_WRONLY, old ? S_IRUSR | S_IWUSR : 0666)) {
+    if (const int error = temporary.create(beside.folder, beside.key, {}, O_WRONLY,
+                                           old ? S_IRUSR | S_IWUSR : 0666)) {
         if (old && refusedByFolder(error))
             return std::nullopt;
         return error;
@@ -359,12 +419,12 @@ std::optional<int> replaceViaTemporary(const Folder& folder, const QByteArray& n
         return errno;
     if (const int error = syncFile(fd))
         return error;
-    if (const int error = temporary.renameOver(name)) {
+    if (const int error = temporary.renameOver(beside.key)) {
         if (old && refusedByFolder(error))
             return std::nullopt;
         return error;
     }
-    return folder.sync();
+    return beside.folder.sync();
 }
 
 // Copies [begin, end) to the same offsets, holes read as zeros: in the kernel where it can, else
@@ -427,29 +487,11 @@ int copyData(int from, int to, off_t begin, off_t end)
     return 0;
 }
 
-// Where copies of old bytes go when the file's own folder takes no new file:
-// $XDG_STATE_HOME/quillpad (~/.local/state/quillpad), private to the user. It is kept across
-// restarts, unlike /tmp, so a copy left by a crash or a power cut is still there to be found.
-QByteArray stateFolder()
-{
-    QByteArray base = qgetenv("XDG_STATE_HOME");
-    if (!base.startsWith('/')) {
-        const QByteArray home = qgetenv("HOME");
-        if (!home.startsWith('/'))
-            return {}; // no home, or a relative one: nowhere to keep the copy
-        base = home + "/.local/state";
-    }
-    const QByteArray folder = base + "/quillpad";
-    platform::makePrivateFolders(platform::pathFromBytes(folder));
-    return folder;
-}
-
-// Copies the old content of the file `source` (`size` bytes) into `copy` in `folder` and syncs
+// Copies the old content of the file `source` (`size` bytes) into `copy` in the place and syncs
 // the copy and its name.
-int copyInto(const Folder& folder, const QByteArray& name, int source, off_t size,
-             TemporaryFile& copy)
+int copyInto(const Place& place, int source, off_t size, TemporaryFile& copy)
 {
-    if (const int error = copy.create(folder, name, {}, O_RDWR, S_IRUSR | S_IWUSR))
+    if (const int error = copy.create(place.folder, place.key, {}, O_RDWR, S_IRUSR | S_IWUSR))
         return error;
     // The copy gets its full size first, so that the holes of a sparse file stay holes.
     if (retryOnInterrupt([&] { return ::ftruncate(copy.fd(), size); }) != 0)
@@ -460,21 +502,21 @@ int copyInto(const Folder& folder, const QByteArray& name, int source, off_t siz
         return error;
     // Only a complete copy gets the name of one: an interrupted save that left a ".old-" copy
     // left the whole old content in it.
-    if (const int error = copy.renameTo(temporaryName(name, oldBytesTag)))
+    if (const int error = copy.renameTo(temporaryName(place.key, oldBytesTag)))
         return error;
-    return folder.sync();
+    return place.folder.sync();
 }
 
-// Makes the copy beside the file, or in the state folder when that fails.
-int makeCopy(const Folder& folder, const QByteArray& name, int source, off_t size,
+// Makes the copy of the file `target` beside it, or in the state folder when that fails.
+int makeCopy(const Place& beside, const QByteArray& target, int source, off_t size,
              std::optional<TemporaryFile>& copy)
 {
-    const int error = copyInto(folder, name, source, size, copy.emplace());
+    const int error = copyInto(beside, source, size, copy.emplace());
     if (error == 0)
         return 0;
-    Folder state;
-    if (state.open(stateFolder()) != 0 ||
-        copyInto(state, name, source, size, copy.emplace()) != 0) {
+    Place state;
+    if (openInStateFolder(state, target, true) != 0 ||
+        copyInto(state, source, size, copy.emplace()) != 0) {
         copy.reset();
         return error;
     }
@@ -518,7 +560,7 @@ int restoreFromCopy(int copy, int fd, off_t oldSize, off_t written)
 // holds the complete old bytes; the copy is streamed, never read into memory, and goes after a
 // good save. If the save fails the old bytes are put back from it, and if even that fails the
 // copy stays. The exact mode is put back whatever happens.
-int overwriteInPlace(const Folder& folder, const QByteArray& target, const QByteArray& bytes,
+int overwriteInPlace(const Place& beside, const QByteArray& target, const QByteArray& bytes,
                      const struct stat& old)
 {
     std::optional<OwnerAccess> access;
@@ -530,7 +572,7 @@ int overwriteInPlace(const Folder& folder, const QByteArray& target, const QByte
     if (::fstat(fd, &current) != 0)
         return errno;
     std::optional<TemporaryFile> copy;
-    if (const int error = makeCopy(folder, nameOf(target), fd, current.st_size, copy))
+    if (const int error = makeCopy(beside, target, fd, current.st_size, copy))
         return error;
     const int error = replaceContent(fd, bytes);
     if (error != 0 && restoreFromCopy(copy->fd(), fd, current.st_size, bytes.size()) != 0)
@@ -557,14 +599,14 @@ struct Leftover {
     timespec modified{};
 };
 
-// What saves of the file `name` that were interrupted (killed, a power cut) left in the folder:
-// this user's regular files under the temporary names of that file. Another user's file, a link
-// or a folder under such a name is not ours.
-std::vector<Leftover> leftoversOf(const Folder& folder, const QByteArray& name)
+// What saves of a file that were interrupted (killed, a power cut) left in the place: this
+// user's regular files under the temporary names of that file. Another user's file, a link or a
+// folder under such a name is not ours.
+std::vector<Leftover> leftoversIn(const Place& place)
 {
     std::vector<Leftover> found;
     const int fd = retryOnInterrupt(
-        [&] { return ::openat(folder.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+        [&] { return ::openat(place.folder.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
     DIR* listing = fd >= 0 ? ::fdopendir(fd) : nullptr;
     if (!listing) {
         if (fd >= 0)
@@ -573,11 +615,11 @@ std::vector<Leftover> leftoversOf(const Folder& folder, const QByteArray& name)
     }
     while (const dirent* entry = ::readdir(listing)) {
         const QByteArray entryName(entry->d_name);
-        const bool oldBytes = isTemporaryNameOf(entryName, name, oldBytesTag);
-        if (!oldBytes && !isTemporaryNameOf(entryName, name, {}))
+        const bool oldBytes = isTemporaryNameOf(entryName, place.key, oldBytesTag);
+        if (!oldBytes && !isTemporaryNameOf(entryName, place.key, {}))
             continue;
         struct stat info {};
-        if (::fstatat(folder.fd(), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+        if (::fstatat(place.folder.fd(), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
             S_ISREG(info.st_mode) && info.st_uid == ::geteuid())
             found.push_back({entryName, oldBytes, info.st_mtim});
     }
@@ -585,26 +627,39 @@ std::vector<Leftover> leftoversOf(const Folder& folder, const QByteArray& name)
     return found;
 }
 
-// After a good save the file holds its new bytes whole: what earlier interrupted saves left
-// beside it is no longer needed.
-void removeLeftovers(const Folder& folder, const QByteArray& name)
+// Calls `visit` with each place where saves of the file `target` (links resolved) keep
+// temporary files: its own folder, then the state folder, when there is one.
+template <typename Visit> void forEachPlace(const QByteArray& target, Visit visit)
 {
-    for (const Leftover& leftover : leftoversOf(folder, name)) {
-        if (isEarlier(leftover.modified, processStart))
-            ::unlinkat(folder.fd(), leftover.name.constData(), 0);
-    }
+    Place beside;
+    if (openBeside(beside, target) == 0)
+        visit(beside);
+    Place state;
+    if (openInStateFolder(state, target, false) == 0)
+        visit(state);
+}
+
+// After a good save the file holds its new bytes whole: what earlier interrupted saves of it
+// left, beside it or in the state folder, is no longer needed.
+void removeLeftovers(const QByteArray& target)
+{
+    forEachPlace(target, [](const Place& place) {
+        for (const Leftover& leftover : leftoversIn(place)) {
+            if (isEarlier(leftover.modified, processStart))
+                ::unlinkat(place.folder.fd(), leftover.name.constData(), 0);
+        }
+    });
 }
 
 // Writes the bytes to the file `target`, links resolved, in its open folder.
-int writeResolved(const Folder& folder, const QByteArray& target, const QByteArray& bytes)
+int writeResolved(const Place& beside, const QByteArray& target, const QByteArray& bytes)
 {
-    const QByteArray name = nameOf(target);
     struct stat old {};
     if (::stat(target.constData(), &old) != 0) {
         if (errno != ENOENT)
             return errno;
         // a new file is never declined
-        return *replaceViaTemporary(folder, name, bytes, nullptr);
+        return *replaceViaTemporary(beside, bytes, nullptr);
     }
     if (const int error = nonRegularError(old))
         return error;
@@ -613,10 +668,10 @@ int writeResolved(const Folder& folder, const QByteArray& target, const QByteArr
     // inode could not be given, or whose folder will not take the temporary file: the temporary
     // way declines those.
     if (old.st_nlink == 1) {
-        if (const std::optional<int> result = replaceViaTemporary(folder, name, bytes, &old))
+        if (const std::optional<int> result = replaceViaTemporary(beside, bytes, &old))
             return *result;
     }
-    return overwriteInPlace(folder, target, bytes, old);
+    return overwriteInPlace(beside, target, bytes, old);
 }
 
 } // namespace
@@ -680,28 +735,38 @@ int writeWholeFile(const QString& path, const QByteArray& bytes)
     QByteArray target = platform::pathToBytes(path);
     if (const int error = resolveLinks(target))
         return error;
-    Folder folder;
-    if (const int error = folder.open(folderOf(target)))
+    Place beside;
+    if (const int error = openBeside(beside, target))
         return error;
-    const int error = writeResolved(folder, target, bytes);
+    const int error = writeResolved(beside, target, bytes);
     if (error == 0)
-        removeLeftovers(folder, nameOf(target));
+        removeLeftovers(target);
     return error;
 }
 
 QString interruptedSaveCopy(const QString& path)
 {
     QByteArray target = platform::pathToBytes(path);
-    Folder folder;
-    if (resolveLinks(target) != 0 || folder.open(folderOf(target)) != 0)
+    if (resolveLinks(target) != 0)
         return {};
-    const Leftover* newest = nullptr;
-    const std::vector<Leftover> leftovers = leftoversOf(folder, nameOf(target));
-    for (const Leftover& leftover : leftovers) {
-        if (leftover.oldBytes && (!newest || isEarlier(newest->modified, leftover.modified)))
-            newest = &leftover;
-    }
-    return newest ? platform::pathFromBytes(folderOf(target) + newest->name) : QString();
+    QByteArray newest;
+    timespec newestTime{};
+    forEachPlace(target, [&](const Place& place) {
+        for (const Leftover& leftover : leftoversIn(place)) {
+            if (leftover.oldBytes &&
+                (newest.isEmpty() || isEarlier(newestTime, leftover.modified))) {
+                newest = place.path + leftover.name;
+                newestTime = leftover.modified;
+            }
+        }
+    });
+    return newest.isEmpty() ? QString() : platform::pathFromBytes(newest);
+}
+
+QString stateFolder()
+{
+    const QString home = platform::host().stateHome();
+    return home.isEmpty() ? QString() : home + QStringLiteral("/quillpad");
 }
 
 QString describeError(int code)

@@ -45,15 +45,22 @@ private:
 // mode, owner, group and hard links. Returns 0 or an errno value. After a failure the old file
 // is byte for byte as it was and no temporary file is left beside it. A file that has to be
 // written in place (hard-linked, an owner a new file could not be given, a folder that takes no
-// new file) is first copied, beside it or else into $XDG_STATE_HOME/quillpad: if the process
-// ends during the save, the file or that copy holds the complete old bytes.
+// new file) is first copied, beside it or else into stateFolder(): if the process ends during
+// the save, the file or that copy holds the complete old bytes.
 int writeWholeFile(const QString& path, const QByteArray& bytes);
 
-// The copy of the old bytes that an in-place save of the file left beside it when it was
-// interrupted (the newest, if several were), while the file itself may hold the new bytes, the
-// old ones, or the new start over the old tail; empty when there is none. Every good save of the
-// file removes what interrupted saves of it left beside it before this process started.
+// The copy of the old bytes that an in-place save of the file left, beside it or in
+// stateFolder(), when it was interrupted (the newest, if several were), while the file itself
+// may hold the new bytes, the old ones, or the new start over the old tail; empty when there is
+// none. Every good save of the file removes what interrupted saves of it left in either place
+// before this process started.
 QString interruptedSaveCopy(const QString& path);
+
+// The editor's folder in the user's state folder (the host's stateHome(), ~/.local/state), for
+// unsaved text and for copies of old bytes whose own folder took none: kept across restarts,
+// unlike /tmp, so that what a crash or a power cut left is still there to be found. Empty when
+// the user has no state folder.
+QString stateFolder();
 
 // A short sentence in Simplified Chinese saying what an errno value means for the user.
 QString describeError(int code);

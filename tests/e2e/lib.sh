@@ -99,6 +99,19 @@ close_editor() {
     wait "$EDITOR_PID" 2>/dev/null || true
 }
 
+# Chooses 文件 → 退出 in the active editor window with the keys, as the user does, and answers
+# the save prompt with the key given (alt+n for 否, Escape for 取消); fails when no prompt came.
+exit_answering_prompt() {
+    local answer=$1 prompt
+    xdotool key alt+f
+    sleep 0.3
+    xdotool key e
+    prompt=$(wait_for_window '^QUILLPAD$' || true)
+    [ -n "$prompt" ] || return 1
+    activate_window "$prompt" || true
+    xdotool key "$answer"
+}
+
 # The outer frame, window manager frame included: "left top width height" in pixels.
 frame() {
     local info x y w h l r t b

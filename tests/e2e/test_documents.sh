@@ -21,24 +21,13 @@ check "Ctrl+S writes the exact bytes" eventually bytes_are "$saved"
 
 # A change, then closing: the prompt appears and Cancel keeps the window.
 xdotool type --delay 30 "more"
-xdotool key alt+f
-sleep 0.3
-xdotool key e
-prompt=$(wait_for_window '^QUILLPAD$' || true)
-check "closing a changed document asks first" test -n "$prompt"
-activate_window "$prompt" || true
-xdotool key Escape
+check "closing a changed document asks first" exit_answering_prompt Escape
 check "Cancel closes the prompt" eventually bash -c "! xdotool search --onlyvisible --name '^QUILLPAD\$' >/dev/null"
 check "Cancel keeps the editor open" kill -0 "$EDITOR_PID"
 
 # No closes without saving.
 activate_window "$window"
-xdotool key alt+f
-sleep 0.3
-xdotool key e
-prompt=$(wait_for_window '^QUILLPAD$' || true)
-activate_window "$prompt" || true
-xdotool key alt+n
+exit_answering_prompt alt+n || true # the checks below tell
 check "No closes the editor" eventually bash -c "! kill -0 $EDITOR_PID 2>/dev/null"
 check "No leaves the file as saved" bytes_are "$saved"
 finish

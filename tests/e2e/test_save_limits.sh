@@ -17,21 +17,6 @@ start_limited_editor() {
     PIDS+=("$EDITOR_PID")
 }
 
-# Closes the editor through 退出, answering a save prompt with No when one comes.
-close_editor() {
-    local window=$1 prompt
-    activate_window "$window" || true
-    xdotool key alt+f
-    sleep 0.3
-    xdotool key e
-    prompt=$(wait_for_window '^QUILLPAD$' || true)
-    if [ -n "$prompt" ]; then
-        activate_window "$prompt" || true
-        xdotool key alt+n
-    fi
-    eventually bash -c "! kill -0 $EDITOR_PID 2>/dev/null"
-}
-
 # A 20,000-byte document, saved after one more character: 20,001 bytes cannot be written under
 # an 8 KiB limit. $1 says whether the file has a second name (a hard link).
 save_over_the_size_limit() {
@@ -64,7 +49,9 @@ save_over_the_size_limit() {
     xdotool key Return
     check "$kind: the message box closes" eventually bash -c "! xdotool search --onlyvisible --name '^提示\$' >/dev/null"
     check "$kind: the caption is unchanged" test "$(xdotool getwindowname "$window")" = "QUILLPAD - notes.txt"
-    check "$kind: the changed editor closes after No" close_editor "$window"
+    activate_window "$window" || true
+    exit_answering_prompt alt+n || true # the check below tells
+    check "$kind: the changed editor closes after No" eventually bash -c "! kill -0 $EDITOR_PID 2>/dev/null"
     check "$kind: the file is still unchanged" cmp -s "$folder/notes.txt" "$WORK/expected"
 }
 

@@ -137,13 +137,7 @@ for case in TERM:ascii HUP:chinese INT:raw KILL:raw SEGV:chinese XKILL:ascii; do
         else
             # A changed document: closing asks to save; No ends it and the file goes.
             activate_window "$window"
-            xdotool key alt+f
-            sleep 0.3
-            xdotool key e
-            prompt=$(wait_for_window '^QUILLPAD$' || true)
-            check "$ending, $kind: closing the recovered document asks to save" test -n "$prompt"
-            activate_window "$prompt" || true
-            xdotool key alt+n
+            check "$ending, $kind: closing the recovered document asks to save" exit_answering_prompt alt+n
             check "$ending, $kind: No at the save prompt ends the editor" eventually editor_gone
             check "$ending, $kind: No at the save prompt removes the recovery file" no_recovery_file
         fi
@@ -167,12 +161,7 @@ check "a clean end leaves no file at all" test -z "$(ls "$STATE")"
 # Closing with No at the save prompt leaves nothing to recover.
 prepare ascii
 check "typing is kept" eventually one_recovery_holds "$(hex "kept 1")"
-xdotool key alt+f
-sleep 0.3
-xdotool key e
-prompt=$(wait_for_window '^QUILLPAD$' || true)
-activate_window "$prompt" || true
-xdotool key alt+n
+exit_answering_prompt alt+n || true # the checks below tell
 check "No at the save prompt closes the editor" eventually editor_gone
 check "No at the save prompt removes the recovery file" test -z "$(ls "$STATE")"
 

@@ -1,6 +1,7 @@
 #include "desktop/Registry.h"
 #include "platform/AnsiCodec.h"
 #include "platform/QtHost.h"
+#include "support/ScriptedHost.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -460,6 +461,8 @@ private Q_SLOTS:
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    // The store's saves ask the host for the user's state folder: none here.
+    platform::setHost(&testing::scriptedHost());
     const QStringList arguments = app.arguments();
     if (arguments.size() == 5 && arguments[1].startsWith(QStringLiteral("--write-keys")))
         return writeKeys(arguments[2], arguments[3], arguments[4].toInt(),

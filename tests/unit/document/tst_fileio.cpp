@@ -1,4 +1,5 @@
 #include "document/FileIo.h"
+#include "platform/Paths.h"
 #include "support/FailingStorage.h"
 #include "support/TestMain.h"
 
@@ -9,6 +10,8 @@
 #include <climits>
 #include <csignal>
 #include <fcntl.h>
+#include <ftw.h>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <pwd.h>
@@ -18,6 +21,7 @@
 #include <unistd.h>
 
 using namespace document;
+using testing::scriptedHost;
 
 namespace {
 
@@ -94,6 +98,17 @@ QStringList entries(const QString& folder)
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
+// Removes the folder and all in it by the bytes of their names: QTemporaryDir leaves names that
+// are not UTF-8 behind.
+void removeTree(const QByteArray& folder)
+{
+    constexpr int openFolders = 16;
+    ::nftw(
+        folder.constData(),
+        [](const char* name, const struct stat*, int, FTW*) { return ::remove(name); }, openFolders,
+        FTW_DEPTH | FTW_PHYS);
+}
+
 // Acts as another user (effective IDs only) while it lives. Root ignores permission bits, so
 // this is how the tests meet a folder or a file that refuses them.
 class ActingAs {
@@ -117,6 +132,27 @@ void makeOlderThanThisProcess(const QString& path)
 {
     const timespec times[2] = {{978307200, 0}, {978307200, 0}};
     QCOMPARE(::utimensat(AT_FDCWD, native(path).constData(), times, AT_SYMLINK_NOFOLLOW), 0);
+}
+
+// Runs the save in a child process whose file size limit's signal ends it at its first write past
+// 8 KiB, as a kill at that instant would end it; true when it ended so.
+bool killedPastEightKiB(const std::function<void()>& save)
+{
+    const pid_t child = ::fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        const rlimit noCore{0, 0};
+        const rlimit limit{8192, 8192};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        std::signal(SIGXFSZ, SIG_DFL);
+        save();
+        ::_exit(0);
+    }
+    int status = 0;
+    return ::waitpid(child, &status, 0) == child && WIFSIGNALED(status) &&
+           WTERMSIG(status) == SIGXFSZ;
 }
 
 enum Failure { FullDisk, ReadOnlyFileSystem, SizeLimit };
@@ -175,13 +211,14 @@ private Q_SLOTS:
         root_ = std::make_unique<QTemporaryDir>();
         state_ = std::make_unique<QTemporaryDir>();
         QVERIFY(root_->isValid() && state_->isValid());
-        qputenv("XDG_STATE_HOME", QFile::encodeName(state_->path()));
+        scriptedHost().stateHomePath = state_->path();
     }
 
     // Whatever happened, no copy of old bytes is left behind in the state folder.
     void cleanup()
     {
         QCOMPARE(entries(state_->filePath("quillpad")), QStringList());
+        removeTree(native(root_->path()));
         root_.reset();
         state_.reset();
     }
@@ -482,20 +519,7 @@ private Q_SLOTS:
         makeFile(file, old, 0644);
         QVERIFY(hardLink(file, path("other")));
 
-        const pid_t child = ::fork();
-        QVERIFY(child >= 0);
-        if (child == 0) {
-            const rlimit noCore{0, 0};
-            const rlimit limit{8192, 8192};
-            ::setrlimit(RLIMIT_CORE, &noCore);
-            ::setrlimit(RLIMIT_FSIZE, &limit);
-            std::signal(SIGXFSZ, SIG_DFL);
-            writeWholeFile(file, QByteArray(newSize, 'n'));
-            ::_exit(0);
-        }
-        int status = 0;
-        QCOMPARE(::waitpid(child, &status, 0), child);
-        QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ);
+        QVERIFY(killedPastEightKiB([&] { writeWholeFile(file, QByteArray(newSize, 'n')); }));
         QCOMPARE(contentOf(file) != old, fileTouched);
         QStringList leftovers = entries(root_->path());
         leftovers.removeOne("notes.txt");
@@ -515,6 +539,67 @@ private Q_SLOTS:
         QCOMPARE(writeWholeFile(file, "whole"), 0);
         QCOMPARE(entries(root_->path()), QStringList({"notes.txt", "other"}));
         QVERIFY(interruptedSaveCopy(file).isEmpty());
+    }
+
+    // A folder that takes no new file sends the copy of the old bytes to the state folder, where
+    // copies of files from every folder meet. An interrupted save's copy there is found for its
+    // own file (through a link to the folder as well) and never for a file of the same name in
+    // another folder, and only its own file's next good save removes it.
+    void interruptedSaveWithItsCopyInTheStateFolder_data()
+    {
+        QTest::addColumn<QByteArray>("folder");
+        QTest::addColumn<QByteArray>("other"); // a folder holding a file of the same name
+        QTest::addColumn<bool>("linked");      // the other is a link to the folder
+        QTest::newRow("same name in another folder") << QByteArray("a") << QByteArray("b") << false;
+        QTest::newRow("folders named 墨舟 in GBK and in UTF-8")
+            << QByteArray("\xc4\xab\xd6\xdb") << QByteArray("\xe5\xa2\xa8\xe8\x88\x9f") << false;
+        QTest::newRow("the folder through a link") << QByteArray("a") << QByteArray("link") << true;
+    }
+    void interruptedSaveWithItsCopyInTheStateFolder()
+    {
+        QFETCH(QByteArray, folder);
+        QFETCH(QByteArray, other);
+        QFETCH(bool, linked);
+        uid_t uid = 0;
+        gid_t gid = 0;
+        if (!canActAsNobody(uid, gid))
+            QSKIP("needs root to act as the user nobody");
+        const QByteArray base = native(root_->path()) + '/';
+        const QString file = platform::pathFromBytes(base + folder + "/notes.txt");
+        const QString otherFile = platform::pathFromBytes(base + other + "/notes.txt");
+        const QByteArray old = pattern(1000);
+        // Folders the user nobody may not add to, holding nobody's files.
+        QCOMPARE(::mkdir((base + folder).constData(), 0755), 0);
+        QCOMPARE(writeWholeFile(file, old), 0);
+        QCOMPARE(::chown(platform::pathToBytes(file).constData(), uid, gid), 0);
+        if (linked) {
+            QCOMPARE(::symlink(folder.constData(), (base + other).constData()), 0);
+        } else {
+            QCOMPARE(::mkdir((base + other).constData(), 0555), 0);
+            QCOMPARE(writeWholeFile(otherFile, "other"), 0);
+            QCOMPARE(::chown(platform::pathToBytes(otherFile).constData(), uid, gid), 0);
+        }
+        QCOMPARE(::chmod((base + folder).constData(), 0555), 0);
+
+        QVERIFY(killedPastEightKiB([&] {
+            const ActingAs user(uid, gid);
+            writeWholeFile(file, QByteArray(20000, 'n'));
+        }));
+        const ActingAs user(uid, gid);
+        QVERIFY(user.ok());
+        QVERIFY(readWholeFile(file, documentLimit).bytes != old);
+        const QString copy = interruptedSaveCopy(file);
+        QCOMPARE(QFileInfo(copy).path(), state_->filePath("quillpad"));
+        QCOMPARE(contentOf(copy), old);
+        QCOMPARE(interruptedSaveCopy(otherFile), linked ? copy : QString());
+
+        // Saves in a later run: the other file's leaves the copy, unless it is the same file.
+        makeOlderThanThisProcess(copy);
+        QCOMPARE(writeWholeFile(otherFile, "other, saved"), 0);
+        QCOMPARE(QFile::exists(copy), !linked);
+        QCOMPARE(writeWholeFile(file, "whole"), 0);
+        QVERIFY(!QFile::exists(copy));
+        QCOMPARE(readWholeFile(file, documentLimit).bytes, QByteArray("whole"));
     }
 
     // A good save removes only what an interrupted save of the same file left: this user's
@@ -661,12 +746,19 @@ private Q_SLOTS:
         QTest::addColumn<int>("mode");
         QTest::addColumn<int>("error");
         QTest::addColumn<bool>("replaced");
-        QTest::newRow("our file in an open folder") << 0777 << true << 0644 << 0 << true;
-        QTest::newRow("our read-only file in an open folder") << 0777 << true << 0444 << 0 << true;
-        QTest::newRow("folder refuses the temporary file") << 0555 << true << 0644 << 0 << false;
-        QTest::newRow("our read-only file, folder refuses") << 0555 << true << 0444 << 0 << false;
-        QTest::newRow("someone else's file") << 0777 << false << 0666 << 0 << false;
-        QTest::newRow("someone else's read-only file") << 0777 << false << 0444 << EACCES << false;
+        QTest::addColumn<bool>("stateFolder"); // the user has one, for the copy of the old bytes
+        QTest::newRow("our file in an open folder") << 0777 << true << 0644 << 0 << true << true;
+        QTest::newRow("our read-only file in an open folder")
+            << 0777 << true << 0444 << 0 << true << true;
+        QTest::newRow("folder refuses the temporary file")
+            << 0555 << true << 0644 << 0 << false << true;
+        QTest::newRow("our read-only file, folder refuses")
+            << 0555 << true << 0444 << 0 << false << true;
+        QTest::newRow("folder refuses, no state folder for the copy")
+            << 0555 << true << 0644 << EACCES << false << false;
+        QTest::newRow("someone else's file") << 0777 << false << 0666 << 0 << false << true;
+        QTest::newRow("someone else's read-only file")
+            << 0777 << false << 0444 << EACCES << false << true;
     }
     void writesInPlaceWhenIdentityCannotBeKept()
     {
@@ -675,10 +767,13 @@ private Q_SLOTS:
         QFETCH(int, mode);
         QFETCH(int, error);
         QFETCH(bool, replaced);
+        QFETCH(bool, stateFolder);
         uid_t uid = 0;
         gid_t gid = 0;
         if (!canActAsNobody(uid, gid))
             QSKIP("needs root to act as the user nobody");
+        if (!stateFolder)
+            scriptedHost().stateHomePath.clear();
         const QString folder = path("folder");
         const QString file = folder + "/notes.txt";
         QVERIFY(QDir(root_->path()).mkdir("folder"));
