@@ -66,9 +66,20 @@ int writeKeys(const QString& store, const QString& prefix, int count, bool batch
             registry.beginBatch();
         }
         const QByteArray name = (prefix + QString::number(i)).toLatin1();
-        if (registry.RegSetValueA(HKEY_CLASSES_ROOT, "shared\\" + name, REG_SZ, name) !=
-            ERROR_SUCCESS)
-            return 1;
+        // On a busy machine the other writer can hold the lock longer than a call waits for it;
+        // that call then changes nothing and fails, and is asked again. What must never happen
+        // is a change reported done that the other writer's change then loses.
+        for (int attempt = 1;
+             registry.RegSetValueA(HKEY_CLASSES_ROOT, "shared\\" + name, REG_SZ, name) !=
+             ERROR_SUCCESS;
+             ++attempt) {
+            if (attempt == 100)
+                return 1;
+            if (batched) {
+                registry.endBatch();
+                registry.beginBatch();
+            }
+        }
     }
     registry.endBatch();
     return 0;
