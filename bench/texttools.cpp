@@ -1,7 +1,9 @@
-// Prints the median time of the two text tools that walk a whole 65,535-character document:
-// a Find next that runs through the document without a match, and opening the word count
-// dialog on a 65,535-byte document whose lines wrap. Each is also timed without the dialog's
-// widgets, which are Qt's work: the search alone, and the four figures alone.
+// Prints the median time of the text tools that walk a whole 65,535-character document: a Find
+// next that runs through the document without a match; opening the word count dialog on a
+// 65,535-byte document whose lines wrap, to the dialog drawn, built each time and shown again,
+// and the dialog's widgets and its four figures alone; and case conversion of whole documents
+// of 65,535 bytes. Offscreen unless QT_QPA_PLATFORM names a platform:
+//   QT_QPA_PLATFORM=xcb DISPLAY=:1 texttools
 
 #include "Median.h"
 #include "platform/AnsiCodec.h"
@@ -10,13 +12,19 @@
 #include "support/ScriptedHost.h"
 #include "tools/Form3.h"
 #include "tools/Form8.h"
+#include "tools/Form9.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -93,6 +101,52 @@ void benchFind(MainWindow& main)
     find->unload();
 }
 
+// Sees the first paint of each modal dialog and, once that paint and its flush are done, notes
+// the time and closes the dialog.
+class FirstPaintWatch : public QObject {
+public:
+    FirstPaintWatch() { qApp->installEventFilter(this); }
+
+    // Microseconds from the call of `open` (which returns when its dialog closes) to its dialog
+    // drawn.
+    double untilDrawn(const std::function<void()>& open)
+    {
+        m_timer.start();
+        m_waiting = true;
+        open();
+        return m_drawn;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (m_waiting && event->type() == QEvent::Paint && watched == qApp->activeModalWidget()) {
+            m_waiting = false;
+            QTimer::singleShot(0, [this] {
+                m_drawn = double(m_timer.nsecsElapsed()) / 1000.0;
+                qApp->activeModalWidget()->close();
+            });
+        }
+        return false;
+    }
+
+private:
+    QElapsedTimer m_timer;
+    bool m_waiting = false;
+    double m_drawn = 0;
+};
+
+// The median of `runs` times of `open` to its dialog drawn.
+double medianUntilDrawn(int runs, const std::function<void()>& open)
+{
+    FirstPaintWatch watch;
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i)
+        times.push_back(watch.untilDrawn(open));
+    std::nth_element(times.begin(), times.begin() + runs / 2, times.end());
+    return times[std::size_t(runs / 2)];
+}
+
 void benchWordCount(MainWindow& main)
 {
     main.text->setText(document(true));
@@ -100,7 +154,11 @@ void benchWordCount(MainWindow& main)
     std::printf("word count: %lld bytes, %d characters, %d lines as displayed\n",
                 static_cast<long long>(platform::ansiByteLength(main.text->text())),
                 main.text->textLength(), main.text->displayedLineCount());
-    report("open the word count dialog (widgets and figures)", medianMicroseconds(Runs, [&] {
+    report("word count dialog opened to drawn, built each time",
+           medianUntilDrawn(Runs, [&] { (new tools::Form8(main.main))->showModal(); }));
+    report("word count dialog opened to drawn, shown again",
+           medianUntilDrawn(Runs, [&] { tools::Form8::open(main.main); }));
+    report("build the word count dialog (widgets and figures)", medianMicroseconds(Runs, [&] {
                auto* form = new tools::Form8(main.main);
                delete form;
            }));
@@ -120,16 +178,49 @@ void benchWordCount(MainWindow& main)
            }));
 }
 
+// Case conversion of a whole 65,535-byte document, with 转换所有 and with all of the text
+// selected, each run converting the other way from the last so that every run changes every
+// letter.
+void benchCaseConversion(MainWindow& main, const char* name, const QString& text)
+{
+    main.text->setText(text);
+    std::printf("case conversion, %s: %d characters\n", name, main.text->textLength());
+    for (const bool whole : {true, false}) {
+        QPointer<tools::Form9> form = new tools::Form9(main.main);
+        form->Check1->setChecked(whole);
+        bool upper = false;
+        report(whole ? "  convert all (转换所有)" : "  convert the whole text selected",
+               medianMicroseconds(
+                   Runs / 20, [&] { form->ConvertLetter(upper); },
+                   [&] {
+                       upper = !upper;
+                       main.text->setSelStart(0);
+                       main.text->setSelLength(whole ? 0 : main.text->textLength());
+                   }));
+        form->unload();
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     platform::installFontSubstitutions();
     platform::setHost(&testing::scriptedHost());
     MainWindow main;
     benchFind(main);
     benchWordCount(main);
+    benchCaseConversion(main, "wrapping lines", document(true));
+    benchCaseConversion(
+        main, "short lines, LF ends",
+        QStringLiteral("The quick brown fox jumps over the lazy dog.\n").repeated(1456));
+    benchCaseConversion(main, "one line, no spaces", QString(DocumentSize, u'x'));
+    benchCaseConversion(main, "empty lines",
+                        QStringLiteral("\r\n").repeated(DocumentSize / 2) + u'x');
+    benchCaseConversion(main, "empty lines, LF ends", QString(DocumentSize - 1, u'\n') + u'x');
+    benchCaseConversion(main, "one line of Chinese", QString(DocumentSize / 2, QChar(0x58A8)));
     return 0;
 }

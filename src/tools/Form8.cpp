@@ -7,13 +7,15 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 #include <algorithm>
 
 namespace tools {
 
-Form8::Form8(const MainWindow& main) : DialogForm(main.form, QStringLiteral("字数统计"), 3900, 2145)
+Form8::Form8(const MainWindow& main)
+    : DialogForm(main.form, QStringLiteral("字数统计"), 3900, 2145), m_main(main)
 {
     using namespace platform;
     QGroupBox* frame = addFrame(this, QStringLiteral("统计信息"), 120, 120, 2535, 1815);
@@ -30,20 +32,45 @@ Form8::Form8(const MainWindow& main) : DialogForm(main.form, QStringLiteral("字
     setDefaultButton(Command1);
     connect(Command1, &QPushButton::clicked, this, &Form8::unload);
 
-    desktop::applyDialogTopMost(this, main.keptOnTop());
-    const TextBox& box = *main.text;
+    refresh();
+}
+
+void Form8::refresh()
+{
+    // A dialog shown again must not keep the stays-on-top of an earlier opening.
+    if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) != m_main.keptOnTop())
+        desktop::SetTopMost(this, m_main.keptOnTop());
+    const platform::TextBox& box = *m_main.text;
     const QString counted = box.selLength() != 0 ? box.selText() : box.text();
     const std::int32_t spaces = CountSpace(counted);
-    const auto bytes = std::int32_t(ansiByteLength(counted));
+    const auto bytes = std::int32_t(platform::ansiByteLength(counted));
     Text1->setText(QString::number(counted.size() - spaces));
     Text2->setText(QString::number(bytes - spaces));
     Text3->setText(QString::number(bytes));
     Text4->setText(QString::number(TxtLineCnt(box)));
 }
 
+bool Form8::serves(const MainWindow& main) const
+{
+    return m_main.text == main.text && parentWidget() == main.form->window();
+}
+
 void Form8::open(const MainWindow& main)
 {
-    (new Form8(main))->showModal();
+    // The dialog is a child of the main window and goes with it.
+    static QPointer<Form8> kept;
+    if (kept && kept->serves(main)) {
+        kept->m_main = main;
+        kept->refresh();
+    } else {
+        delete kept;
+        kept = new Form8(main);
+        kept->setAttribute(Qt::WA_DeleteOnClose, false);
+    }
+    // Shown again, the dialog gives the focus where a new one does, not where it was left.
+    if (QWidget* focused = kept->focusWidget())
+        focused->clearFocus();
+    kept->showModal();
 }
 
 std::int32_t Form8::CountSpace(QStringView sText)

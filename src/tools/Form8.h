@@ -19,7 +19,8 @@ class Form8 : public platform::DialogForm {
 public:
     explicit Form8(const MainWindow& main);
 
-    // Opens the dialog modally.
+    // Opens the dialog modally with the figures of this moment. The dialog of a main window is
+    // built once and hidden when closed, so that opening it again costs only the figures.
     static void open(const MainWindow& main);
 
     // How many characters of the text are the space U+0020.
@@ -32,6 +33,14 @@ public:
     QLineEdit* Text3; // bytes with spaces
     QLineEdit* Text4; // lines
     QPushButton* Command1;
+
+private:
+    // Takes the figures of the main box and the main window's "always on top" as they are now.
+    void refresh();
+    // Whether this dialog counts the box of `main` and is owned by its window.
+    bool serves(const MainWindow& main) const;
+
+    MainWindow m_main;
 };
 
 } // namespace tools

@@ -3,6 +3,7 @@
 #include "support/TestMain.h"
 #include "tools/Form8.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -105,6 +106,79 @@ private Q_SLOTS:
         QPointer<tools::Form8> again = new tools::Form8(fixture.main);
         QCOMPARE(figures(*again), (QStringList{"11", "11", "11", "2"}));
         again->unload();
+    }
+
+    // The dialog is built once and shown again at the next opening, as a new one would be:
+    // modal, with the figures of that moment, the focus where a new one puts it, and on top only
+    // while the main window is kept on top.
+    void openingAgainShowsTheFiguresOfThatMoment()
+    {
+        MainFixture fixture(QStringLiteral("abc"), 0, 0);
+        struct Seen {
+            QPointer<tools::Form8> form;
+            QStringList figures;
+            bool modal = false;
+            QString caption;
+            QWidget* focus = nullptr;
+            bool onTop = false;
+        };
+        const auto openAndClose = [&](bool tabAway) {
+            Seen seen;
+            whileModal([&] { tools::Form8::open(fixture.main); },
+                       [&](QWidget* dialog) {
+                           QVERIFY(QTest::qWaitForWindowActive(dialog));
+                           seen.form = qobject_cast<tools::Form8*>(dialog);
+                           QVERIFY(seen.form);
+                           seen.figures = figures(*seen.form);
+                           seen.modal = dialog->isModal();
+                           seen.caption = dialog->windowTitle();
+                           seen.focus = QApplication::focusWidget();
+                           seen.onTop = dialog->windowFlags() & Qt::WindowStaysOnTopHint;
+                           if (tabAway)
+                               QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                           QTest::keyClick(dialog, Qt::Key_Return);
+                       });
+            return seen;
+        };
+        const Seen first = openAndClose(true);
+        QCOMPARE(first.figures, (QStringList{"3", "3", "3", "1"}));
+        QVERIFY(first.modal);
+        QCOMPARE(first.caption, QStringLiteral("字数统计"));
+        QVERIFY(!first.onTop);
+        QVERIFY(first.form && !first.form->isVisible());
+
+        fixture.text->setText(QStringLiteral("abcdef gh\r\n中文"));
+        fixture.text->setSelStart(0);
+        fixture.onTop = true;
+        const Seen second = openAndClose(false);
+        QCOMPARE(second.form, first.form);
+        QCOMPARE(second.figures, (QStringList{"12", "14", "15", "2"}));
+        QVERIFY(second.modal);
+        QCOMPARE(second.focus, first.focus);
+        QVERIFY(second.onTop);
+
+        fixture.text->setSelStart(3);
+        fixture.text->setSelLength(4);
+        fixture.onTop = false;
+        const Seen third = openAndClose(false);
+        QCOMPARE(third.figures, (QStringList{"3", "3", "4", "2"}));
+        QVERIFY(!third.onTop);
+        QCOMPARE(fixture.text->text(), QStringLiteral("abcdef gh\r\n中文"));
+    }
+
+    // Each main window has a dialog of its own, counting its own box.
+    void eachMainWindowCountsItsOwnBox()
+    {
+        QStringList seen;
+        for (const QString& text : {QStringLiteral("one"), QStringLiteral("three")}) {
+            MainFixture fixture(text, 0, 0);
+            whileModal([&] { tools::Form8::open(fixture.main); },
+                       [&](QWidget* dialog) {
+                           seen += qobject_cast<tools::Form8*>(dialog)->Text1->text();
+                           QTest::keyClick(dialog, Qt::Key_Return);
+                       });
+        }
+        QCOMPARE(seen, (QStringList{"3", "5"}));
     }
 
     void theBoxesAreLockedOnTheButtonFace()
