@@ -276,6 +276,10 @@ private:
             const auto* created = reinterpret_cast<xcb_create_notify_event_t*>(event);
             if (created->parent == root_ && !created->override_redirect)
                 watch(created->window);
+        } else if (type == XCB_DESTROY_NOTIFY) {
+            // The server frees the damage object with its window; a later program may be given
+            // the same window id.
+            watched_.erase(reinterpret_cast<xcb_destroy_notify_event_t*>(event)->window);
         } else if (type == XCB_MAP_NOTIFY && !managed_) {
             const auto* mapped = reinterpret_cast<xcb_map_notify_event_t*>(event);
             if (mapped->event == root_ && !mapped->override_redirect) {
