@@ -252,6 +252,9 @@ private:
         Watched& watched = watched_[window];
         if (watched.damage)
             return;
+        // Its own destruction is reported to the watcher wherever a window manager put it.
+        const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        xcb_change_window_attributes(c_, window, XCB_CW_EVENT_MASK, &mask);
         watched.damage = xcb_generate_id(c_);
         xcb_damage_create(c_, watched.damage, window, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
         // Creating the object reports what is already visible of the window; those reports
