@@ -48,6 +48,7 @@ double millisecondsBetween(Clock::time_point from, Clock::time_point to)
 enum KeySym : uint32_t {
     KeyA = 0x61,
     KeyF = 0x66,
+    KeyL = 0x6c,
     KeyT = 0x74,
     KeyU = 0x75,
     KeyX = 0x78,
@@ -484,11 +485,13 @@ void wordCount(Server& server, std::vector<Program>& programs, int rounds)
 }
 
 // Case conversion of the whole text: Ctrl+A, the dialog from the Tools menu (Alt+T, F), upper
-// case (Alt+U), and Enter timed to the main window drawn again. Every round converts a text
-// of the same length; from the second on it is upper case already.
+// or lower case (Alt+U, Alt+L) in turn, so that every round changes the text, and Enter timed
+// to the main window drawn again.
 void convertCase(Server& server, std::vector<Program>& programs, int rounds)
 {
+    bool upper = false;
     inTurn(server, programs, rounds, [&](Program&, Turn& turn) {
+        upper = !upper;
         turn.chord(KeyControl, KeyA);
         server.forgetShown();
         turn.chord(KeyAlt, KeyT);
@@ -498,7 +501,7 @@ void convertCase(Server& server, std::vector<Program>& programs, int rounds)
             return;
         server.focus(*dialog);
         turn.settle(dialog);
-        turn.chord(KeyAlt, KeyU, dialog);
+        turn.chord(KeyAlt, upper ? KeyU : KeyL, dialog);
         turn.time("convert-all", KeyReturn);
     });
 }
