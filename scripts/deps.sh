@@ -18,7 +18,7 @@ install_missing() {
 
 # What building and running the editor needs.
 BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools
-    qt6-qpa-plugins qt6-translations-l10n libxcb1-dev libxcb-damage0-dev libxcb-xfixes0-dev fonts-arphic-uming
+    qt6-qpa-plugins qt6-translations-l10n libxcb1-dev libxcb-damage0-dev libxcb-xtest0-dev libxcb-xfixes0-dev fonts-arphic-uming
     fonts-noto-cjk)
 # What the tests need besides: a real X server, a window manager, tools that act and look as a
 # person would, and a Chinese input method with its Qt plug-in and a session bus.

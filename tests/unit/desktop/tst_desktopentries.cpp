@@ -2,6 +2,7 @@
 #include "desktop/RegistryIntegration.h"
 #include "document/FileIo.h"
 #include "platform/Paths.h"
+#include "support/TemporaryFolder.h"
 #include "support/TestMain.h"
 
 #include <QDir>
@@ -9,7 +10,6 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 
 #include <memory>
 #include <sys/stat.h>
@@ -70,7 +70,7 @@ const QByteArray UsersMimeApps = "# chosen by the user\n"
 class TestDesktopEntries : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<testing::TemporaryFolder> dir;
 
     QString dataHome() const { return scriptedHost().dataHomePath; }
     QString configHome() const { return scriptedHost().configHomePath; }
@@ -141,7 +141,7 @@ private Q_SLOTS:
     void init()
     {
         scriptedHost().reset();
-        dir = std::make_unique<QTemporaryDir>();
+        dir = std::make_unique<testing::TemporaryFolder>();
         scriptedHost().dataHomePath = dir->filePath(QStringLiteral("data"));
         scriptedHost().configHomePath = dir->filePath(QStringLiteral("config"));
         scriptedHost().appFolderPath = dir->filePath(QStringLiteral("bin"));

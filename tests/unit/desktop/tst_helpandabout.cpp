@@ -8,6 +8,7 @@
 #include "platform/Paths.h"
 #include "platform/TextBox.h"
 #include "platform/Toolbar.h"
+#include "support/TemporaryFolder.h"
 #include "support/TestMain.h"
 
 #include <QDir>
@@ -15,7 +16,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <memory>
@@ -25,7 +25,7 @@ using testing::scriptedHost;
 class TestHelpAndAbout : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<testing::TemporaryFolder> dir;
     std::unique_ptr<app::Form1> form;
 
     QString helpPath() const { return dir->filePath(QStringLiteral("Help.chm")); }
@@ -52,7 +52,7 @@ private Q_SLOTS:
     {
         scriptedHost().reset();
         document::resetDocumentState();
-        dir = std::make_unique<QTemporaryDir>();
+        dir = std::make_unique<testing::TemporaryFolder>();
         scriptedHost().appFolderPath = dir->path();
         form = std::make_unique<app::Form1>();
         form->load();

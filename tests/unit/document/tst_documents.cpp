@@ -10,12 +10,12 @@
 #include "platform/StatusBar.h"
 #include "platform/TextBox.h"
 #include "support/FailingStorage.h"
+#include "support/TemporaryFolder.h"
 #include "support/TestMain.h"
 
 #include <QFile>
 #include <QMenu>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -93,7 +93,7 @@ class TestDocuments : public QObject {
     Q_OBJECT
 
     std::unique_ptr<app::Form1> form;
-    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<testing::TemporaryFolder> dir;
 
     QString pathOf(const QString& name) const { return dir->filePath(name); }
 
@@ -144,7 +144,7 @@ private Q_SLOTS:
         scriptedHost().reset();
         resetDocumentState();
         resetRecentFiles();
-        dir = std::make_unique<QTemporaryDir>();
+        dir = std::make_unique<testing::TemporaryFolder>();
         start();
     }
     void cleanup()

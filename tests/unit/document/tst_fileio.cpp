@@ -1,16 +1,15 @@
 #include "document/FileIo.h"
 #include "platform/Paths.h"
 #include "support/FailingStorage.h"
+#include "support/TemporaryFolder.h"
 #include "support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <climits>
 #include <csignal>
 #include <fcntl.h>
-#include <ftw.h>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -98,17 +97,6 @@ QStringList entries(const QString& folder)
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-// Removes the folder and all in it by the bytes of their names: QTemporaryDir leaves names that
-// are not UTF-8 behind.
-void removeTree(const QByteArray& folder)
-{
-    constexpr int openFolders = 16;
-    ::nftw(
-        folder.constData(),
-        [](const char* name, const struct stat*, int, FTW*) { return ::remove(name); }, openFolders,
-        FTW_DEPTH | FTW_PHYS);
-}
-
 // Acts as another user (effective IDs only) while it lives. Root ignores permission bits, so
 // this is how the tests meet a folder or a file that refuses them.
 class ActingAs {
@@ -164,9 +152,9 @@ class TestFileIo : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> root_;
+    std::unique_ptr<testing::TemporaryFolder> root_;
     // The user's state folder, where copies of old bytes go when a file's folder refuses them.
-    std::unique_ptr<QTemporaryDir> state_;
+    std::unique_ptr<testing::TemporaryFolder> state_;
 
     QString path(const QString& name) const { return root_->filePath(name); }
 
@@ -208,8 +196,8 @@ private:
 private Q_SLOTS:
     void init()
     {
-        root_ = std::make_unique<QTemporaryDir>();
-        state_ = std::make_unique<QTemporaryDir>();
+        root_ = std::make_unique<testing::TemporaryFolder>();
+        state_ = std::make_unique<testing::TemporaryFolder>();
         QVERIFY(root_->isValid() && state_->isValid());
         scriptedHost().stateHomePath = state_->path();
     }
@@ -218,7 +206,6 @@ private Q_SLOTS:
     void cleanup()
     {
         QCOMPARE(entries(state_->filePath("quillpad")), QStringList());
-        removeTree(native(root_->path()));
         root_.reset();
         state_.reset();
     }

@@ -1,11 +1,11 @@
 #include "platform/AnsiCodec.h"
 #include "platform/Paths.h"
 #include "platform/QtHost.h"
+#include "support/TemporaryFolder.h"
 #include "support/TestMain.h"
 
 #include <QCoreApplication>
 #include <QMimeData>
-#include <QTemporaryDir>
 
 #include <sys/stat.h>
 
@@ -122,7 +122,7 @@ private Q_SLOTS:
 
     void privateFoldersAreCreated()
     {
-        const QTemporaryDir dir;
+        const testing::TemporaryFolder dir;
         const QString folder = dir.path() + u"/\xdcd6\xdcd0/b/c"_qs;
         QVERIFY(makePrivateFolders(folder));
         for (const QString& made : {dir.path() + u"/\xdcd6\xdcd0"_qs, folder}) {
