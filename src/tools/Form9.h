@@ -30,6 +30,8 @@ public:
     QPushButton* Command2; // Cancel
 
 private:
+    static void replaceLeavingNoUndo(platform::TextBox& box, const QString& replacement);
+
     MainWindow m_main;
 };
 

@@ -76,6 +76,82 @@ private Q_SLOTS:
         QCOMPARE(fixture.text->text(), QStringLiteral("Hello"));
     }
 
+    // What undo does after a conversion: a converted selection is one action that undo takes
+    // back, leaving the caret after the restored text, and a second undo does again; converting
+    // the whole text leaves nothing to undo. Every kind of line break and a character beyond
+    // the 16-bit range come through as they were.
+    void undoAfterConversion_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("selStart");
+        QTest::addColumn<int>("selLength");
+        QTest::addColumn<bool>("all");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<QString>("undone"); // the text after one undo
+        QTest::addColumn<int>("caret");      // selStart after it; selLength is 0
+        const QString breaks = QStringLiteral("ab\r\ncd\nef\rgh");
+        const QString breaksUpper = QStringLiteral("AB\r\nCD\nEF\rGH");
+        QTest::newRow("selection of lines with every break")
+            << breaks << 0 << 12 << false << breaksUpper << breaks << 12;
+        QTest::newRow("selection ending in punctuation and a break")
+            << "x ab, cd.\r\ny" << 2 << 9 << false << "x AB, CD.\r\ny"
+            << "x ab, cd.\r\ny" << 11;
+        QTest::newRow("selection without letters") << "1\r\n2\n"
+                                                   << 0 << 5 << false << "1\r\n2\n"
+                                                   << "1\r\n2\n"
+                                                   << 5;
+        QTest::newRow("selection without letters, ending in a break") << "1\r\n"
+                                                                      << 0 << 3 << false << "1\r\n"
+                                                                      << "1\r\n"
+                                                                      << 3;
+        QTest::newRow("selection without letters, ending beyond 16 bits")
+            << "1\U0001F600" << 0 << 3 << false << "1\U0001F600"
+            << "1\U0001F600" << 3;
+        QTest::newRow("selection ending in a break") << "a\r\nb\r\n"
+                                                     << 0 << 6 << false << "A\r\nB\r\n"
+                                                     << "a\r\nb\r\n"
+                                                     << 6;
+        QTest::newRow("selection ending in a character beyond 16 bits")
+            << "ab\U0001F600" << 0 << 4 << false << "AB\U0001F600"
+            << "ab\U0001F600" << 4;
+        QTest::newRow("all, letters only at the end")
+            << QStringLiteral("\n").repeated(50) + "xy" << 3 << 4 << true
+            << QStringLiteral("\n").repeated(50) + "XY" << QStringLiteral("\n").repeated(50) + "XY"
+            << -1;
+        QTest::newRow("all, letters only at the start") << "ab\r\n\r\n"
+                                                        << 1 << 0 << true << "AB\r\n\r\n"
+                                                        << "AB\r\n\r\n"
+                                                        << -1;
+        QTest::newRow("all, every break")
+            << breaks << 4 << 3 << true << breaksUpper << breaksUpper << -1;
+    }
+
+    void undoAfterConversion()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, selStart);
+        QFETCH(int, selLength);
+        QFETCH(bool, all);
+        QFETCH(int, caret);
+        MainFixture fixture(text, selStart, selLength);
+        int changes = 0;
+        connect(fixture.text, &platform::TextBox::change, [&] { ++changes; });
+        QPointer<tools::Form9> form = new tools::Form9(fixture.main);
+        form->Check1->setChecked(all);
+        form->ConvertLetter(true);
+        form->unload();
+        QTEST(fixture.text->text(), "result");
+        QCOMPARE(changes, 1);
+        QCOMPARE(fixture.text->selStart(), selStart);
+        QCOMPARE(fixture.text->selLength(), selLength);
+        fixture.text->undoLastEdit();
+        QTEST(fixture.text->text(), "undone");
+        QCOMPARE(fixture.text->selStart(), caret < 0 ? selStart : caret);
+        QCOMPARE(fixture.text->selLength(), caret < 0 ? selLength : 0);
+        fixture.text->undoLastEdit();
+        QTEST(fixture.text->text(), "result");
+    }
+
     // Lower case is chosen and "转换所有" clear at every opening; the buttons of the modal dialog.
     void theModalDialog_data()
     {
