@@ -81,9 +81,18 @@ void measure(const char* name, const QString& document)
 int main(int argc, char** argv)
 {
     const BenchApplication application(argc, argv);
-    measure("ordinary lines", ordinaryDocument());
-    measure("empty lines", emptyLines());
-    measure("one line, no spaces", unbrokenLine());
-    measure("one line of Chinese", chineseLine());
+    // A word on the command line measures only the documents whose name holds it (for a
+    // profiler).
+    const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    const std::pair<const char*, QString> documents[] = {
+        {"ordinary lines", ordinaryDocument()},
+        {"empty lines", emptyLines()},
+        {"one line, no spaces", unbrokenLine()},
+        {"one line of Chinese", chineseLine()},
+    };
+    for (const auto& [name, text] : documents) {
+        if (QString::fromLatin1(name).contains(only))
+            measure(name, text);
+    }
     return 0;
 }

@@ -77,12 +77,12 @@ qsizetype lineBreakLength(QStringView text, qsizetype i)
     }
 }
 
-// Inserts text at the cursor, replacing its selection, with each line break as its own block.
-// Runs of lines ending in CR LF, the usual break, go in at once; every other break is inserted as
-// a block whose separator carries it.
-void insertStoredText(QTextCursor& cursor, QStringView text)
+// Inserts text at the cursor with each line break as its own block. Runs of lines ending in
+// CR LF, the usual break, go in at once; every other break is inserted as a block whose separator
+// carries it. Returns the document positions of those separators, in order.
+std::vector<int> insertStoredText(QTextCursor& cursor, QStringView text)
 {
-    cursor.removeSelectedText();
+    std::vector<int> otherBreaks;
     qsizetype runStart = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const qsizetype breakLength = lineBreakLength(text, i);
@@ -94,11 +94,13 @@ void insertStoredText(QTextCursor& cursor, QStringView text)
             continue;
         }
         insertCrLfText(cursor, text.mid(runStart, i - runStart));
+        otherBreaks.push_back(cursor.position());
         cursor.insertBlock(QTextBlockFormat(), breakFormat(lineBreak));
         i += breakLength - 1;
         runStart = i + 1;
     }
     insertCrLfText(cursor, text.mid(runStart));
+    return otherBreaks;
 }
 
 // Pasted text follows the desktop's line ends; the box inserts them as CR LF breaks.
@@ -317,13 +319,12 @@ void TextBox::setText(const QString& text)
     {
         const QScopedValueRollback quiet(m_quiet, true);
         // With undo off the whole replacement leaves no undo step, and switching it off empties
-        // the undo buffer.
+        // the undo buffer. Emptying the document drops its blocks at once, where removing them
+        // as a selection would take them out one by one.
         document()->setUndoRedoEnabled(false);
+        document()->clear();
         QTextCursor cursor(document());
-        cursor.beginEditBlock();
-        cursor.select(QTextCursor::Document);
-        insertStoredText(cursor, text);
-        cursor.endEditBlock();
+        replaceSelection(cursor, text);
         document()->setUndoRedoEnabled(true);
     }
     m_actionBase = 0;
@@ -344,27 +345,58 @@ int TextBox::textLength() const
     return document()->characterCount() - 1 + separators - int(m_otherBreaks.size());
 }
 
+// Replaces the cursor's selection with the text, as one edit; the cursor ends after it.
+void TextBox::replaceSelection(QTextCursor& cursor, QStringView text)
+{
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    Insertion insertion;
+    insertion.from = cursor.position();
+    insertion.otherBreaks = insertStoredText(cursor, text);
+    insertion.to = cursor.position();
+    m_insertion = std::move(insertion);
+    cursor.endEditBlock();
+    m_insertion.reset();
+}
+
 // The index of breaks other than CR LF follows every change of the document. Qt reports a change
-// as a region replaced by another of a new length; its own layout relies on the same report.
+// as a region replaced by another of a new length; its own layout relies on the same report. The
+// box's own insertions say where their breaks went; any other change (typing, undo, an input
+// method's text) is read back from the blocks it added.
 void TextBox::onContentsChange(int from, int removed, int added)
 {
     m_lastChangeEnd = from + added;
-    const std::vector<int> found = otherBreaksIn(from, from + added);
+    const bool known = m_insertion && m_insertion->from == from && m_insertion->to == from + added;
+    const std::vector<int> found =
+        known ? std::move(m_insertion->otherBreaks) : otherBreaksIn(from, from + added);
+    m_insertion.reset();
     const auto first = std::lower_bound(m_otherBreaks.begin(), m_otherBreaks.end(), from);
     const auto last = std::lower_bound(first, m_otherBreaks.end(), from + removed);
     std::for_each(last, m_otherBreaks.end(), [shift = added - removed](int& at) { at += shift; });
     m_otherBreaks.insert(m_otherBreaks.erase(first, last), found.begin(), found.end());
 }
 
-// The separators in [from, to) whose break is not CR LF.
+// The separators in [from, to) whose break is not CR LF. A break's kind is a character format;
+// the few formats that carry one are looked up once, and a document that has none is not walked.
 std::vector<int> TextBox::otherBreaksIn(int from, int to) const
 {
+    std::vector<bool> carriesBreak;
+    const QList<QTextFormat> formats = document()->allFormats();
+    for (qsizetype index = 0; index < formats.size(); ++index) {
+        if (formats[index].hasProperty(TerminatorProperty)) {
+            carriesBreak.resize(formats.size());
+            carriesBreak[index] = true;
+        }
+    }
     std::vector<int> found;
+    if (carriesBreak.empty())
+        return found;
     QTextBlock block = document()->findBlock(from);
     int separator = block.position() + block.length() - 1; // the one ending the block
     for (block = block.next(); block.isValid() && separator < to;
          separator += block.length(), block = block.next()) {
-        if (block.charFormat().hasProperty(TerminatorProperty))
+        const auto index = std::size_t(block.charFormatIndex());
+        if (index < carriesBreak.size() && carriesBreak[index])
             found.push_back(separator);
     }
     return found;
@@ -467,9 +499,7 @@ void TextBox::setSelText(const QString& text)
     startAction();
     const QScopedValueRollback knownEdit(m_knownEdit, true);
     QTextCursor cursor = textCursor();
-    cursor.beginEditBlock();
-    insertStoredText(cursor, text);
-    cursor.endEditBlock();
+    replaceSelection(cursor, text);
     setTextCursor(cursor);
     ensureCursorVisible();
 }

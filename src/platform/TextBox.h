@@ -4,10 +4,12 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class QKeyEvent;
 class QTextBlock;
+class QTextCursor;
 
 namespace platform {
 
@@ -127,6 +129,7 @@ private:
     int documentPosition(int storedPosition) const;
     QString storedText(int from, int to, LineEnds lineEnds) const;
     QString breakAt(int separator) const;
+    void replaceSelection(QTextCursor& cursor, QStringView text);
     void onContentsChange(int from, int removed, int added);
     std::vector<int> otherBreaksIn(int from, int to) const;
 
@@ -155,6 +158,14 @@ private:
 
     // The document positions of the block separators whose break is not CR LF, in order.
     std::vector<int> m_otherBreaks;
+    // The box's own insertion while it is made: its region of the document and the separators it
+    // gave a break other than CR LF, so that the change it causes needs no look at the blocks.
+    struct Insertion {
+        int from = 0;
+        int to = 0;
+        std::vector<int> otherBreaks;
+    };
+    std::optional<Insertion> m_insertion;
 
     QString m_fontName;
     float m_fontSize = 9;

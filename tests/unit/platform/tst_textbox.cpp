@@ -364,6 +364,51 @@ private Q_SLOTS:
         QCOMPARE(box->text(), edited);
     }
 
+    // Text with every kind of break, put in by the box at the start, inside a line, next to
+    // breaks of each kind and at the end: the box knows its breaks from the insertion, and every
+    // break around it keeps its kind. Each position of the text maps to itself (one inside a
+    // CR LF to the one before it), and undo and redo give back the exact texts. (No CR next to an
+    // LF: the two breaks read as one CR LF, which a string cannot tell apart.)
+    void insertionsKeepEveryBreak_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("length");
+        const QString text = QStringLiteral("ab\ncd\r\nef\rgh\u2029ij");
+        for (int start = 0; start <= text.size(); ++start)
+            QTest::addRow("at %d", start) << start << 0;
+        QTest::newRow("over an LF and a CR LF") << 1 << 6;
+        QTest::newRow("over a CR and a paragraph separator") << 9 << 4;
+        QTest::newRow("everything") << 0 << int(text.size());
+    }
+    void insertionsKeepEveryBreak()
+    {
+        QFETCH(int, start);
+        QFETCH(int, length);
+        const QString text = QStringLiteral("ab\ncd\r\nef\rgh\u2029ij");
+        const QString inserted = QStringLiteral("1\n\n2\r\r3\r\n\u20294\r5");
+        box->setText(text);
+        box->setSelStart(start);
+        box->setSelLength(length);
+        // A place inside a CR LF stands for the place before it.
+        const int from = box->selStart();
+        const int to = from + box->selLength();
+        QString edited = text;
+        edited.replace(from, to - from, inserted);
+        box->setSelText(inserted);
+        QCOMPARE(box->text(), edited);
+        QCOMPARE(box->textLength(), edited.size());
+        QCOMPARE(box->selStart(), from + inserted.size());
+        for (int position = 0; position <= edited.size(); ++position) {
+            box->setSelStart(position);
+            const bool insideCrLf = position > 0 && edited.mid(position - 1, 2) == u"\r\n";
+            QCOMPARE(box->selStart(), insideCrLf ? position - 1 : position);
+        }
+        box->undoLastEdit();
+        QCOMPARE(box->text(), text);
+        box->undoLastEdit();
+        QCOMPARE(box->text(), edited);
+    }
+
     // Edits at random places, each checked against the same edit on a string: whatever Qt does
     // to its blocks, every break must keep its kind. (No lone CR here: CR then LF typed apart
     // reads the same as one CR LF, which a string cannot tell apart.)
