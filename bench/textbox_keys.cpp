@@ -8,6 +8,7 @@
 #include "Median.h"
 #include "platform/TextBox.h"
 
+#include <QPaintEvent>
 #include <QTest>
 
 #include <cstdio>
@@ -36,6 +37,44 @@ QString unbrokenLine()
 QString chineseLine()
 {
     return QString(DocumentLength / 2, QChar(0x58A8)); // 墨, 64 KB in GBK
+}
+
+// The share of a widget's area its paint events covered, over all of them since the last ask.
+class PaintedArea : public QObject {
+public:
+    explicit PaintedArea(QWidget* widget) : m_widget(widget) { widget->installEventFilter(this); }
+
+    double share()
+    {
+        const double whole = double(m_widget->width()) * m_widget->height();
+        const double result = m_paints == 0 ? 0 : 100.0 * m_area / whole / m_paints;
+        m_area = 0;
+        m_paints = 0;
+        return result;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_widget && event->type() == QEvent::Paint) {
+            for (const QRect& rect : static_cast<QPaintEvent*>(event)->region())
+                m_area += double(rect.width()) * rect.height();
+            ++m_paints;
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_widget;
+    double m_area = 0;
+    int m_paints = 0;
+};
+
+// An undo, and the paint it causes once the box is back in the event loop.
+void undoAndPaint(platform::TextBox& box)
+{
+    box.undoLastEdit();
+    QCoreApplication::processEvents();
 }
 
 void measure(const char* name, const QString& document)
@@ -68,10 +107,18 @@ void measure(const char* name, const QString& document)
                 medianMicroseconds(21, [&] { QTest::keyClick(&box, Qt::Key_Backspace); }));
     std::printf("  undoLastEdit       %9.1f us\n",
                 medianMicroseconds(5, [&] { box.undoLastEdit(); }));
+    QCoreApplication::processEvents();
+    PaintedArea painted(box.viewport());
+    const double undoTime = medianMicroseconds(5, [&] { undoAndPaint(box); });
+    std::printf("  undo and its paint %9.1f us, %.0f %% of the view painted\n", undoTime,
+                painted.share());
     box.selectAll();
     box.setSelText(QStringLiteral("x"));
     std::printf("  undo, whole text  %9.1f us\n",
                 medianMicroseconds(5, [&] { box.undoLastEdit(); })); // undo, redo, undo, ...
+    QCoreApplication::processEvents();
+    std::printf("  the same, painted  %9.1f us\n",
+                medianMicroseconds(5, [&] { undoAndPaint(box); }));
     std::printf("  displayedLineCount %9.1f us\n",
                 medianMicroseconds(3, [&] { (void)box.displayedLineCount(); }));
 }

@@ -345,6 +345,23 @@ int TextBox::textLength() const
     return document()->characterCount() - 1 + separators - int(m_otherBreaks.size());
 }
 
+// The region follows the later changes: a change ahead of it moves its end, one that reaches into
+// it makes it grow.
+void TextBox::ChangedRegion::add(int changeFrom, int removed, int added)
+{
+    if (from < 0) {
+        from = changeFrom;
+        to = changeFrom + added;
+        return;
+    }
+    if (to >= changeFrom + removed)
+        to += added - removed;
+    else if (to > changeFrom)
+        to = changeFrom + added;
+    from = std::min(from, changeFrom);
+    to = std::max(to, changeFrom + added);
+}
+
 // Replaces the cursor's selection with the text, as one edit; the cursor ends after it.
 void TextBox::replaceSelection(QTextCursor& cursor, QStringView text)
 {
@@ -366,6 +383,8 @@ void TextBox::replaceSelection(QTextCursor& cursor, QStringView text)
 void TextBox::onContentsChange(int from, int removed, int added)
 {
     m_lastChangeEnd = from + added;
+    if (m_undoneRegion)
+        m_undoneRegion->add(from, removed, added);
     const bool known = m_insertion && m_insertion->from == from && m_insertion->to == from + added;
     const std::vector<int> found =
         known ? std::move(m_insertion->otherBreaks) : otherBreaksIn(from, from + added);
@@ -547,6 +566,8 @@ void TextBox::undoLastEdit()
     // An action may hold many of Qt's steps; the box is laid out once, after the last. (Qt's
     // undo with a cursor would lay out the cursor's paragraph at every step.) The caret ends
     // where the last step's change ends: where undone typing began, after restored text.
+    const ShownBlocks shownBefore = shownBlocks();
+    m_undoneRegion.emplace();
     m_layout->holdLayout(true);
     if (m_undone) {
         while (document()->isRedoAvailable())
@@ -556,12 +577,54 @@ void TextBox::undoLastEdit()
             document()->undo();
     }
     m_layout->holdLayout(false);
+    repaintChangedBlocks(shownBefore, *m_undoneRegion);
+    m_undoneRegion.reset();
     QTextCursor cursor = textCursor();
     cursor.setPosition(m_lastChangeEnd);
     setTextCursor(cursor);
     ensureCursorVisible();
     m_undone = !m_undone;
     m_typingEnd = -1;
+}
+
+// The blocks in view: the number of the first and the height of each, laying out any not laid
+// out yet (as the next paint would).
+TextBox::ShownBlocks TextBox::shownBlocks() const
+{
+    ShownBlocks shown{firstVisibleBlock().blockNumber(), document()->blockCount(), {}};
+    qreal top = contentOffset().y();
+    for (QTextBlock block = firstVisibleBlock(); block.isValid() && top <= viewport()->height();
+         block = block.next()) {
+        const qreal height = blockBoundingRect(block).height();
+        shown.heights.push_back(height);
+        top += height;
+    }
+    return shown;
+}
+
+// Where nothing in view moved, only the changed blocks in view are painted again; otherwise the
+// whole view is.
+void TextBox::repaintChangedBlocks(const ShownBlocks& before, const ChangedRegion& changed)
+{
+    const ShownBlocks after = shownBlocks();
+    if (after.firstNumber != before.firstNumber || after.blockCount != before.blockCount ||
+        after.heights != before.heights) {
+        viewport()->update();
+        return;
+    }
+    if (changed.from < 0)
+        return;
+    const int end = document()->characterCount() - 1;
+    const int firstChanged = document()->findBlock(std::min(changed.from, end)).blockNumber();
+    const int lastChanged = document()->findBlock(std::min(changed.to, end)).blockNumber();
+    const int lastShown = after.firstNumber + int(after.heights.size()) - 1;
+    QTextBlock block = document()->findBlockByNumber(std::max(firstChanged, after.firstNumber));
+    for (int number = block.blockNumber(); number <= std::min(lastChanged, lastShown);
+         ++number, block = block.next()) {
+        const QRectF shown = blockBoundingGeometry(block).translated(contentOffset());
+        viewport()->update(QRectF(0, shown.top(), viewport()->width(), shown.height())
+                               .toAlignedRect());
+    }
 }
 
 // ---- Keys ----

@@ -142,6 +142,20 @@ private:
     QString preeditText() const;
     void endComposition();
 
+    // The region of the document that a series of changes reached, in positions after them.
+    struct ChangedRegion {
+        int from = -1;
+        int to = -1;
+        void add(int changeFrom, int removed, int added);
+    };
+    struct ShownBlocks {
+        int firstNumber;
+        int blockCount;
+        std::vector<qreal> heights;
+    };
+    ShownBlocks shownBlocks() const;
+    void repaintChangedBlocks(const ShownBlocks& before, const ChangedRegion& changed);
+
     // The one-level undo: the current action is the undo steps above m_actionBase.
     void startAction();
     void onUndoCommandAdded();
@@ -166,6 +180,8 @@ private:
         std::vector<int> otherBreaks;
     };
     std::optional<Insertion> m_insertion;
+    // What an undo or redo in progress has changed so far.
+    std::optional<ChangedRegion> m_undoneRegion;
 
     QString m_fontName;
     float m_fontSize = 9;

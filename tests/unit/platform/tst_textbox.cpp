@@ -12,7 +12,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPaintEvent>
 #include <QRandomGenerator>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -107,6 +109,26 @@ int linesTheBoxLaysOut(const TextBox& box)
 }
 
 } // namespace
+
+// Adds the region of every paint of a widget to a region.
+class PaintRecorder : public QObject {
+public:
+    PaintRecorder(QWidget* widget, QRegion& painted) : m_painted(painted)
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            m_painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+
+private:
+    QRegion& m_painted;
+};
 
 // Clipboard content that another program may offer, built fresh for each use.
 using Offer = std::function<QMimeData*()>;
@@ -752,6 +774,55 @@ private Q_SLOTS:
         box->undoLastEdit();
         QCOMPARE(box->selStart(), afterRedo);
         QCOMPARE(box->selLength(), 0);
+    }
+
+    // An undo repaints the lines it changed; where lines come or go, or change height, the view.
+    // Either way the window shows afterwards what a fresh paint of the box shows.
+    void undoRepaintsWhatChanged_data()
+    {
+        QTest::addColumn<Edit>("edit");
+        QTest::addColumn<bool>("wholeView");
+        QTest::newRow("typing in a line") << typeText(QStringLiteral("typed")) << false;
+        QTest::newRow("Enter and Backspace")
+            << inSequence({typeText(QStringLiteral("ab")), pressKey(Qt::Key_Return),
+                           pressKey(Qt::Key_Backspace), typeText(QStringLiteral("c"))})
+            << false;
+        QTest::newRow("a new line") << pressKey(Qt::Key_Return) << true;
+        QTest::newRow("a line that wraps")
+            << typeText(QStringLiteral(" and more words until the line wraps").repeated(3))
+            << true;
+        QTest::newRow("everything") << inSequence({Edit([](TextBox& edited) {
+                                                      edited.selectAll();
+                                                  }),
+                                                  setSelText(QStringLiteral("x"))})
+                                    << true;
+    }
+    void undoRepaintsWhatChanged()
+    {
+        QFETCH(Edit, edit);
+        QFETCH(bool, wholeView);
+        QStringList lines;
+        for (int line = 0; line < 40; ++line)
+            lines << QStringLiteral("line %1").arg(line);
+        setUpBox(lines.join(QStringLiteral("\r\n")), 22); // in the third line
+        QCoreApplication::processEvents();
+        const QPoint inChangedLine = box->cursorRect().center();
+        edit(*box);
+        QCoreApplication::processEvents();
+        QRegion painted;
+        const auto recorder = std::make_unique<PaintRecorder>(box->viewport(), painted);
+        box->undoLastEdit();
+        QCoreApplication::processEvents();
+
+        const QRect viewport = box->viewport()->rect();
+        QVERIFY(painted.contains(inChangedLine));
+        QCOMPARE(painted.contains(QPoint(viewport.center().x(), viewport.bottom() - 2)),
+                 wholeView);
+        QCOMPARE(box->text(), lines.join(QStringLiteral("\r\n")));
+        const QImage shown =
+            box->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage fresh = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown.copy(box->viewport()->geometry()), fresh.copy(box->viewport()->geometry()));
     }
 
     void setTextLeavesNothingToUndo()
