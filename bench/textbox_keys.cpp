@@ -119,7 +119,14 @@ void measure(const char* name, const QString& document)
     QCoreApplication::processEvents();
     std::printf("  the same, painted  %9.1f us\n",
                 medianMicroseconds(5, [&] { undoAndPaint(box); }));
-    std::printf("  displayedLineCount %9.1f us\n",
+    box.undoLastEdit(); // the whole text again
+    // The first ask right after the undo measures every block not shown; the box measures them
+    // itself once it has been idle a while.
+    std::printf("  displayedLineCount %9.1f us at once after the undo\n",
+                medianMicroseconds(1, [&] { (void)box.displayedLineCount(); }));
+    box.resize(790, 600);
+    QTest::qWait(1000);
+    std::printf("  displayedLineCount %9.1f us after a resize and a second idle\n",
                 medianMicroseconds(3, [&] { (void)box.displayedLineCount(); }));
 }
 

@@ -3,6 +3,7 @@
 #include "platform/ClipboardMonitor.h"
 #include "platform/Colors.h"
 #include "platform/Conversions.h"
+#include "platform/DisplayedLines.h"
 #include "platform/Fonts.h"
 #include "platform/Paths.h"
 #include "platform/TextBoxLayout.h"
@@ -10,7 +11,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QFontMetricsF>
 #include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -291,6 +291,7 @@ TextBox::TextBox(QWidget* parent)
     m_layout = new TextBoxLayout(ownDocument);
     ownDocument->setDocumentLayout(m_layout);
     setDocument(ownDocument);
+    m_displayedLines = new DisplayedLines(this);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -385,6 +386,7 @@ void TextBox::onContentsChange(int from, int removed, int added)
     m_lastChangeEnd = from + added;
     if (m_undoneRegion)
         m_undoneRegion->add(from, removed, added);
+    m_displayedLines->blocksChanged(from, from + added);
     const bool known = m_insertion && m_insertion->from == from && m_insertion->to == from + added;
     const std::vector<int> found =
         known ? std::move(m_insertion->otherBreaks) : otherBreaksIn(from, from + added);
@@ -622,8 +624,8 @@ void TextBox::repaintChangedBlocks(const ShownBlocks& before, const ChangedRegio
     for (int number = block.blockNumber(); number <= std::min(lastChanged, lastShown);
          ++number, block = block.next()) {
         const QRectF shown = blockBoundingGeometry(block).translated(contentOffset());
-        viewport()->update(QRectF(0, shown.top(), viewport()->width(), shown.height())
-                               .toAlignedRect());
+        viewport()->update(
+            QRectF(0, shown.top(), viewport()->width(), shown.height()).toAlignedRect());
     }
 }
 
@@ -994,48 +996,12 @@ void TextBox::setAlignment(int alignment)
                         : alignment == 2 ? Qt::AlignHCenter
                                          : Qt::AlignLeft);
     document()->setDefaultTextOption(option);
+    m_displayedLines->measureWhenIdle();
 }
 
-// The box lays out only the blocks it has shown. Those keep their lines until their text, the
-// width or the formatting changes; every other block is laid out here as the box would lay it
-// out: at the viewport's width less the document margins, with the document's font and options.
 int TextBox::displayedLineCount() const
 {
-    const qreal margin = document()->documentMargin();
-    const qreal viewportWidth = viewport()->width() > 0 ? viewport()->width() : INT_MAX;
-    const qreal lineWidth = viewportWidth - 2 * margin;
-    const QTextOption option = document()->defaultTextOption();
-    const QFont font = document()->defaultFont();
-    const QFontMetricsF metrics(font, viewport());
-    int lines = 0;
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-        // An empty line is one line; looking at the block's length spares building its text.
-        if (block.length() == 1) {
-            ++lines;
-            continue;
-        }
-        if (const int laidOut = TextBoxLayout::laidOutLines(block); laidOut > 0) {
-            lines += laidOut;
-            continue;
-        }
-        // A line that fits whole is one line, and measuring it is cheaper than breaking it
-        // into lines. Tabs depend on their place in the layout and a line separator breaks the
-        // line wherever it stands: lines holding either are laid out.
-        const QString text = block.text();
-        if (!text.contains(u'\t') && !text.contains(QChar::LineSeparator) &&
-            metrics.horizontalAdvance(text, option) <= lineWidth) {
-            ++lines;
-            continue;
-        }
-        QTextLayout layout(text, font, viewport());
-        layout.setTextOption(option);
-        layout.beginLayout();
-        int blockLines = 0;
-        breakIntoLines(layout, text, lineWidth, [&blockLines](QTextLine&) { ++blockLines; });
-        layout.endLayout();
-        lines += std::max(blockLines, 1);
-    }
-    return lines;
+    return m_displayedLines->count();
 }
 
 // ---- Clipboard text ----

@@ -13,6 +13,7 @@ class QTextCursor;
 
 namespace platform {
 
+class DisplayedLines;
 class TextBoxLayout;
 
 // The modifier mask of key and mouse events: Shift 1, Ctrl 2, Alt 4, added together.
@@ -166,6 +167,7 @@ private:
     void applyColors();
 
     TextBoxLayout* m_layout = nullptr;
+    DisplayedLines* m_displayedLines = nullptr;
 
     // The document position where the last change of the content ended.
     int m_lastChangeEnd = 0;

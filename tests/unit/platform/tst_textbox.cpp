@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextLayout>
 #include <QUrl>
 
@@ -789,13 +790,11 @@ private Q_SLOTS:
             << false;
         QTest::newRow("a new line") << pressKey(Qt::Key_Return) << true;
         QTest::newRow("a line that wraps")
-            << typeText(QStringLiteral(" and more words until the line wraps").repeated(3))
+            << typeText(QStringLiteral(" and more words until the line wraps").repeated(3)) << true;
+        QTest::newRow("everything")
+            << inSequence({Edit([](TextBox& edited) { edited.selectAll(); }),
+                           setSelText(QStringLiteral("x"))})
             << true;
-        QTest::newRow("everything") << inSequence({Edit([](TextBox& edited) {
-                                                      edited.selectAll();
-                                                  }),
-                                                  setSelText(QStringLiteral("x"))})
-                                    << true;
     }
     void undoRepaintsWhatChanged()
     {
@@ -816,11 +815,12 @@ private Q_SLOTS:
 
         const QRect viewport = box->viewport()->rect();
         QVERIFY(painted.contains(inChangedLine));
-        QCOMPARE(painted.contains(QPoint(viewport.center().x(), viewport.bottom() - 2)),
-                 wholeView);
+        QCOMPARE(painted.contains(QPoint(viewport.center().x(), viewport.bottom() - 2)), wholeView);
         QCOMPARE(box->text(), lines.join(QStringLiteral("\r\n")));
-        const QImage shown =
-            box->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage shown = box->screen()
+                                 ->grabWindow(window->winId())
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
         const QImage fresh = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(shown.copy(box->viewport()->geometry()), fresh.copy(box->viewport()->geometry()));
     }
@@ -1219,6 +1219,110 @@ private Q_SLOTS:
         const int counted = box->displayedLineCount();
         QCOMPARE(counted, linesTheBoxLaysOut(*box));
         QVERIFY(counted > 6);
+    }
+
+    // The count is kept per line: whatever changes the text, the width or the font, the count
+    // afterwards is the one a fresh box with the same text and looks gives, and the lines the
+    // box lays out. Most lines here are out of view, where no layout of the box's stands for them.
+    void displayedLineCountIsKept_data()
+    {
+        QTest::addColumn<Edit>("edit");
+        // A change the box makes out of view (as a find dialog's Replace All may), straight on
+        // its document.
+        const auto inDocument = [](int line, const std::function<void(QTextCursor&)>& change) {
+            return [line, change](TextBox& edited) {
+                QTextCursor cursor(edited.document()->findBlockByNumber(line));
+                change(cursor);
+            };
+        };
+        QTest::newRow("a line out of view wraps") << Edit(inDocument(100, [](QTextCursor& at) {
+            at.insertText(QStringLiteral("a line grows until it wraps ").repeated(4));
+        }));
+        QTest::newRow("a wrapped line out of view shrinks")
+            << Edit(inDocument(99, [](QTextCursor& at) {
+                   at.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+                   at.removeSelectedText();
+               }));
+        QTest::newRow("lines out of view changed in one edit") << Edit([](TextBox& edited) {
+            QTextCursor cursor(edited.document()->findBlockByNumber(101));
+            cursor.beginEditBlock();
+            cursor.insertText(QStringLiteral("grown until it wraps ").repeated(4));
+            cursor.setPosition(edited.document()->findBlockByNumber(105).position());
+            cursor.insertText(QStringLiteral("grown until it wraps ").repeated(4));
+            cursor.endEditBlock();
+        });
+        QTest::newRow("lines out of view joined") << Edit(inDocument(90, [](QTextCursor& at) {
+            at.movePosition(QTextCursor::EndOfBlock);
+            at.deleteChar();
+            at.deleteChar();
+        }));
+        QTest::newRow("a line out of view split") << Edit(inDocument(104, [](QTextCursor& at) {
+            at.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 30);
+            at.insertBlock();
+        }));
+        const QString typed = QStringLiteral("typed words that wrap ").repeated(3);
+        QTest::newRow("typing in view") << typeText(typed);
+        QTest::newRow("typing out of view, undone and redone") << Edit([typed](TextBox& edited) {
+            edited.setSelStart(edited.textLength());
+            QTest::keyClicks(&edited, typed);
+            edited.setSelStart(0);
+            QCoreApplication::processEvents();
+            edited.undoLastEdit();
+            edited.displayedLineCount();
+            edited.undoLastEdit();
+        });
+        const QString replacement = QStringLiteral("words that wrap ").repeated(5) + "\r\n";
+        QTest::newRow("replacing everything, undone") << Edit([replacement](TextBox& edited) {
+            edited.selectAll();
+            edited.setSelText(replacement.repeated(30));
+            edited.displayedLineCount();
+            edited.undoLastEdit();
+        });
+        QTest::newRow("and redone") << Edit([replacement](TextBox& edited) {
+            edited.selectAll();
+            edited.setSelText(replacement.repeated(30));
+            edited.undoLastEdit();
+            edited.displayedLineCount();
+            edited.undoLastEdit();
+        });
+        QTest::newRow("narrower") << Edit([](TextBox& edited) { edited.resize(230, 300); });
+        QTest::newRow("narrower, measured while idle") << Edit([](TextBox& edited) {
+            edited.resize(230, 300);
+            QTest::qWait(1000);
+        });
+        QTest::newRow("larger font") << Edit([](TextBox& edited) { edited.setFontSize(12); });
+        QTest::newRow("another face")
+            << Edit([](TextBox& edited) { edited.setFontName(QStringLiteral("Fixedsys")); });
+        QTest::newRow("bold") << Edit([](TextBox& edited) { edited.setFontBold(true); });
+        QTest::newRow("new text") << Edit([](TextBox& edited) {
+            edited.setText(QStringLiteral("墨舟 wraps long lines at the edge. ").repeated(40));
+        });
+    }
+    void displayedLineCountIsKept()
+    {
+        QFETCH(Edit, edit);
+        QStringList lines;
+        for (int line = 0; line < 120; ++line)
+            lines << QStringLiteral("墨舟 line %1 of words,\tsome wrap.")
+                         .arg(line)
+                         .repeated(line % 4);
+        box->setText(lines.join(QStringLiteral("\r\n")));
+        box->setSelStart(0);
+        QCoreApplication::processEvents();
+        box->displayedLineCount(); // every line counted
+        edit(*box);
+        const int counted = box->displayedLineCount(); // before the box shows the change
+
+        TextBox fresh(window.get());
+        fresh.setGeometry(box->geometry());
+        fresh.setFontName(box->fontName());
+        fresh.setFontSize(box->fontSize());
+        fresh.setFontBold(box->fontBold());
+        fresh.setText(box->text());
+        fresh.show();
+        QCOMPARE(counted, fresh.displayedLineCount());
+        QCOMPARE(counted, linesTheBoxLaysOut(*box));
+        QVERIFY(counted > box->document()->blockCount());
     }
 
     // Many themes draw an unfocused selection in a faint colour or none; the box keeps the
