@@ -3,6 +3,7 @@
 #include "platform/ClipboardMonitor.h"
 #include "platform/Colors.h"
 #include "platform/Conversions.h"
+#include "platform/DisplayedLines.h"
 #include "platform/Fonts.h"
 #include "platform/Paths.h"
 #include "platform/TextBoxLayout.h"
@@ -10,7 +11,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QFontMetricsF>
 #include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -77,12 +77,12 @@ qsizetype lineBreakLength(QStringView text, qsizetype i)
     }
 }
 
-// Inserts text at the cursor, replacing its selection, with each line break as its own block.
-// Runs of lines ending in CR LF, the usual break, go in at once; every other break is inserted as
-// a block whose separator carries it.
-void insertStoredText(QTextCursor& cursor, QStringView text)
+// Inserts text at the cursor with each line break as its own block. Runs of lines ending in
+// CR LF, the usual break, go in at once; every other break is inserted as a block whose separator
+// carries it. Returns the document positions of those separators, in order.
+std::vector<int> insertStoredText(QTextCursor& cursor, QStringView text)
 {
-    cursor.removeSelectedText();
+    std::vector<int> otherBreaks;
     qsizetype runStart = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const qsizetype breakLength = lineBreakLength(text, i);
@@ -94,11 +94,13 @@ void insertStoredText(QTextCursor& cursor, QStringView text)
             continue;
         }
         insertCrLfText(cursor, text.mid(runStart, i - runStart));
+        otherBreaks.push_back(cursor.position());
         cursor.insertBlock(QTextBlockFormat(), breakFormat(lineBreak));
         i += breakLength - 1;
         runStart = i + 1;
     }
     insertCrLfText(cursor, text.mid(runStart));
+    return otherBreaks;
 }
 
 // Pasted text follows the desktop's line ends; the box inserts them as CR LF breaks.
@@ -289,6 +291,7 @@ TextBox::TextBox(QWidget* parent)
     m_layout = new TextBoxLayout(ownDocument);
     ownDocument->setDocumentLayout(m_layout);
     setDocument(ownDocument);
+    m_displayedLines = new DisplayedLines(this);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -317,13 +320,12 @@ void TextBox::setText(const QString& text)
     {
         const QScopedValueRollback quiet(m_quiet, true);
         // With undo off the whole replacement leaves no undo step, and switching it off empties
-        // the undo buffer.
+        // the undo buffer. Emptying the document drops its blocks at once, where removing them
+        // as a selection would take them out one by one.
         document()->setUndoRedoEnabled(false);
+        document()->clear();
         QTextCursor cursor(document());
-        cursor.beginEditBlock();
-        cursor.select(QTextCursor::Document);
-        insertStoredText(cursor, text);
-        cursor.endEditBlock();
+        replaceSelection(cursor, text);
         document()->setUndoRedoEnabled(true);
     }
     m_actionBase = 0;
@@ -344,27 +346,78 @@ int TextBox::textLength() const
     return document()->characterCount() - 1 + separators - int(m_otherBreaks.size());
 }
 
+// The region follows the later changes: a change ahead of it moves its end, one that reaches into
+// it makes it grow.
+void TextBox::ChangedRegion::add(int changeFrom, int removed, int added)
+{
+    if (from < 0) {
+        from = changeFrom;
+        to = changeFrom + added;
+        return;
+    }
+    if (to >= changeFrom + removed)
+        to += added - removed;
+    else if (to > changeFrom)
+        to = changeFrom + added;
+    from = std::min(from, changeFrom);
+    to = std::max(to, changeFrom + added);
+}
+
+// Replaces the cursor's selection with the text, as one edit; the cursor ends after it.
+void TextBox::replaceSelection(QTextCursor& cursor, QStringView text)
+{
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    Insertion insertion;
+    insertion.from = cursor.position();
+    insertion.otherBreaks = insertStoredText(cursor, text);
+    insertion.to = cursor.position();
+    m_insertion = std::move(insertion);
+    cursor.endEditBlock();
+    m_insertion.reset();
+}
+
 // The index of breaks other than CR LF follows every change of the document. Qt reports a change
-// as a region replaced by another of a new length; its own layout relies on the same report.
+// as a region replaced by another of a new length; its own layout relies on the same report. The
+// box's own insertions say where their breaks went; any other change (typing, undo, an input
+// method's text) is read back from the blocks it added.
 void TextBox::onContentsChange(int from, int removed, int added)
 {
     m_lastChangeEnd = from + added;
-    const std::vector<int> found = otherBreaksIn(from, from + added);
+    if (m_undoneRegion)
+        m_undoneRegion->add(from, removed, added);
+    m_displayedLines->blocksChanged(from, from + added);
+    const bool known = m_insertion && m_insertion->from == from && m_insertion->to == from + added;
+    const std::vector<int> found =
+        known ? std::move(m_insertion->otherBreaks) : otherBreaksIn(from, from + added);
+    m_insertion.reset();
     const auto first = std::lower_bound(m_otherBreaks.begin(), m_otherBreaks.end(), from);
     const auto last = std::lower_bound(first, m_otherBreaks.end(), from + removed);
     std::for_each(last, m_otherBreaks.end(), [shift = added - removed](int& at) { at += shift; });
     m_otherBreaks.insert(m_otherBreaks.erase(first, last), found.begin(), found.end());
 }
 
-// The separators in [from, to) whose break is not CR LF.
+// The separators in [from, to) whose break is not CR LF. A break's kind is a character format;
+// the few formats that carry one are looked up once, and a document that has none is not walked.
 std::vector<int> TextBox::otherBreaksIn(int from, int to) const
 {
+    std::vector<bool> carriesBreak;
+    const QList<QTextFormat> formats = document()->allFormats();
+    for (qsizetype index = 0; index < formats.size(); ++index) {
+        if (formats[index].hasProperty(TerminatorProperty)) {
+            carriesBreak.resize(formats.size());
+            carriesBreak[index] = true;
+        }
+    }
     std::vector<int> found;
+    if (carriesBreak.empty())
+        return found;
     QTextBlock block = document()->findBlock(from);
     int separator = block.position() + block.length() - 1; // the one ending the block
     for (block = block.next(); block.isValid() && separator < to;
          separator += block.length(), block = block.next()) {
-        if (block.charFormat().hasProperty(TerminatorProperty))
+        const auto index = std::size_t(block.charFormatIndex());
+        if (index < carriesBreak.size() && carriesBreak[index])
             found.push_back(separator);
     }
     return found;
@@ -467,9 +520,7 @@ void TextBox::setSelText(const QString& text)
     startAction();
     const QScopedValueRollback knownEdit(m_knownEdit, true);
     QTextCursor cursor = textCursor();
-    cursor.beginEditBlock();
-    insertStoredText(cursor, text);
-    cursor.endEditBlock();
+    replaceSelection(cursor, text);
     setTextCursor(cursor);
     ensureCursorVisible();
 }
@@ -517,6 +568,8 @@ void TextBox::undoLastEdit()
     // An action may hold many of Qt's steps; the box is laid out once, after the last. (Qt's
     // undo with a cursor would lay out the cursor's paragraph at every step.) The caret ends
     // where the last step's change ends: where undone typing began, after restored text.
+    const ShownBlocks shownBefore = shownBlocks();
+    m_undoneRegion.emplace();
     m_layout->holdLayout(true);
     if (m_undone) {
         while (document()->isRedoAvailable())
@@ -526,12 +579,54 @@ void TextBox::undoLastEdit()
             document()->undo();
     }
     m_layout->holdLayout(false);
+    repaintChangedBlocks(shownBefore, *m_undoneRegion);
+    m_undoneRegion.reset();
     QTextCursor cursor = textCursor();
     cursor.setPosition(m_lastChangeEnd);
     setTextCursor(cursor);
     ensureCursorVisible();
     m_undone = !m_undone;
     m_typingEnd = -1;
+}
+
+// The blocks in view: the number of the first and the height of each, laying out any not laid
+// out yet (as the next paint would).
+TextBox::ShownBlocks TextBox::shownBlocks() const
+{
+    ShownBlocks shown{firstVisibleBlock().blockNumber(), document()->blockCount(), {}};
+    qreal top = contentOffset().y();
+    for (QTextBlock block = firstVisibleBlock(); block.isValid() && top <= viewport()->height();
+         block = block.next()) {
+        const qreal height = blockBoundingRect(block).height();
+        shown.heights.push_back(height);
+        top += height;
+    }
+    return shown;
+}
+
+// Where nothing in view moved, only the changed blocks in view are painted again; otherwise the
+// whole view is.
+void TextBox::repaintChangedBlocks(const ShownBlocks& before, const ChangedRegion& changed)
+{
+    const ShownBlocks after = shownBlocks();
+    if (after.firstNumber != before.firstNumber || after.blockCount != before.blockCount ||
+        after.heights != before.heights) {
+        viewport()->update();
+        return;
+    }
+    if (changed.from < 0)
+        return;
+    const int end = document()->characterCount() - 1;
+    const int firstChanged = document()->findBlock(std::min(changed.from, end)).blockNumber();
+    const int lastChanged = document()->findBlock(std::min(changed.to, end)).blockNumber();
+    const int lastShown = after.firstNumber + int(after.heights.size()) - 1;
+    QTextBlock block = document()->findBlockByNumber(std::max(firstChanged, after.firstNumber));
+    for (int number = block.blockNumber(); number <= std::min(lastChanged, lastShown);
+         ++number, block = block.next()) {
+        const QRectF shown = blockBoundingGeometry(block).translated(contentOffset());
+        viewport()->update(
+            QRectF(0, shown.top(), viewport()->width(), shown.height()).toAlignedRect());
+    }
 }
 
 // ---- Keys ----
@@ -901,48 +996,12 @@ void TextBox::setAlignment(int alignment)
                         : alignment == 2 ? Qt::AlignHCenter
                                          : Qt::AlignLeft);
     document()->setDefaultTextOption(option);
+    m_displayedLines->measureWhenIdle();
 }
 
-// The box lays out only the blocks it has shown. Those keep their lines until their text, the
-// width or the formatting changes; every other block is laid out here as the box would lay it
-// out: at the viewport's width less the document margins, with the document's font and options.
 int TextBox::displayedLineCount() const
 {
-    const qreal margin = document()->documentMargin();
-    const qreal viewportWidth = viewport()->width() > 0 ? viewport()->width() : INT_MAX;
-    const qreal lineWidth = viewportWidth - 2 * margin;
-    const QTextOption option = document()->defaultTextOption();
-    const QFont font = document()->defaultFont();
-    const QFontMetricsF metrics(font, viewport());
-    int lines = 0;
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-        // An empty line is one line; looking at the block's length spares building its text.
-        if (block.length() == 1) {
-            ++lines;
-            continue;
-        }
-        if (const int laidOut = TextBoxLayout::laidOutLines(block); laidOut > 0) {
-            lines += laidOut;
-            continue;
-        }
-        // A line that fits whole is one line, and measuring it is cheaper than breaking it
-        // into lines. Tabs depend on their place in the layout and a line separator breaks the
-        // line wherever it stands: lines holding either are laid out.
-        const QString text = block.text();
-        if (!text.contains(u'\t') && !text.contains(QChar::LineSeparator) &&
-            metrics.horizontalAdvance(text, option) <= lineWidth) {
-            ++lines;
-            continue;
-        }
-        QTextLayout layout(text, font, viewport());
-        layout.setTextOption(option);
-        layout.beginLayout();
-        int blockLines = 0;
-        breakIntoLines(layout, text, lineWidth, [&blockLines](QTextLine&) { ++blockLines; });
-        layout.endLayout();
-        lines += std::max(blockLines, 1);
-    }
-    return lines;
+    return m_displayedLines->count();
 }
 
 // ---- Clipboard text ----

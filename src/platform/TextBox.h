@@ -4,13 +4,16 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class QKeyEvent;
 class QTextBlock;
+class QTextCursor;
 
 namespace platform {
 
+class DisplayedLines;
 class TextBoxLayout;
 
 // The modifier mask of key and mouse events: Shift 1, Ctrl 2, Alt 4, added together.
@@ -127,6 +130,7 @@ private:
     int documentPosition(int storedPosition) const;
     QString storedText(int from, int to, LineEnds lineEnds) const;
     QString breakAt(int separator) const;
+    void replaceSelection(QTextCursor& cursor, QStringView text);
     void onContentsChange(int from, int removed, int added);
     std::vector<int> otherBreaksIn(int from, int to) const;
 
@@ -139,6 +143,20 @@ private:
     QString preeditText() const;
     void endComposition();
 
+    // The region of the document that a series of changes reached, in positions after them.
+    struct ChangedRegion {
+        int from = -1;
+        int to = -1;
+        void add(int changeFrom, int removed, int added);
+    };
+    struct ShownBlocks {
+        int firstNumber;
+        int blockCount;
+        std::vector<qreal> heights;
+    };
+    ShownBlocks shownBlocks() const;
+    void repaintChangedBlocks(const ShownBlocks& before, const ChangedRegion& changed);
+
     // The one-level undo: the current action is the undo steps above m_actionBase.
     void startAction();
     void onUndoCommandAdded();
@@ -149,12 +167,23 @@ private:
     void applyColors();
 
     TextBoxLayout* m_layout = nullptr;
+    DisplayedLines* m_displayedLines = nullptr;
 
     // The document position where the last change of the content ended.
     int m_lastChangeEnd = 0;
 
     // The document positions of the block separators whose break is not CR LF, in order.
     std::vector<int> m_otherBreaks;
+    // The box's own insertion while it is made: its region of the document and the separators it
+    // gave a break other than CR LF, so that the change it causes needs no look at the blocks.
+    struct Insertion {
+        int from = 0;
+        int to = 0;
+        std::vector<int> otherBreaks;
+    };
+    std::optional<Insertion> m_insertion;
+    // What an undo or redo in progress has changed so far.
+    std::optional<ChangedRegion> m_undoneRegion;
 
     QString m_fontName;
     float m_fontSize = 9;

@@ -184,6 +184,7 @@ void TextBoxLayout::postDocumentSizeChange()
         Qt::QueuedConnection);
 }
 
+// The view that held the layout knows which of its lines the changes reached, and repaints those.
 void TextBoxLayout::holdLayout(bool hold)
 {
     m_held = hold;
@@ -191,7 +192,6 @@ void TextBoxLayout::holdLayout(bool hold)
         return;
     m_changedWhileHeld = false;
     Q_EMIT documentSizeChanged(documentSize());
-    requestUpdate();
 }
 
 // QPlainTextDocumentLayout's reaction to a change, with the layout of this class: a change within

@@ -12,9 +12,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPaintEvent>
 #include <QRandomGenerator>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextLayout>
 #include <QUrl>
 
@@ -107,6 +110,26 @@ int linesTheBoxLaysOut(const TextBox& box)
 }
 
 } // namespace
+
+// Adds the region of every paint of a widget to a region.
+class PaintRecorder : public QObject {
+public:
+    PaintRecorder(QWidget* widget, QRegion& painted) : m_painted(painted)
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            m_painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+
+private:
+    QRegion& m_painted;
+};
 
 // Clipboard content that another program may offer, built fresh for each use.
 using Offer = std::function<QMimeData*()>;
@@ -358,6 +381,51 @@ private Q_SLOTS:
         edit(*box);
         QCOMPARE(box->text(), edited);
         QCOMPARE(box->textLength(), edited.size());
+        box->undoLastEdit();
+        QCOMPARE(box->text(), text);
+        box->undoLastEdit();
+        QCOMPARE(box->text(), edited);
+    }
+
+    // Text with every kind of break, put in by the box at the start, inside a line, next to
+    // breaks of each kind and at the end: the box knows its breaks from the insertion, and every
+    // break around it keeps its kind. Each position of the text maps to itself (one inside a
+    // CR LF to the one before it), and undo and redo give back the exact texts. (No CR next to an
+    // LF: the two breaks read as one CR LF, which a string cannot tell apart.)
+    void insertionsKeepEveryBreak_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("length");
+        const QString text = QStringLiteral("ab\ncd\r\nef\rgh\u2029ij");
+        for (int start = 0; start <= text.size(); ++start)
+            QTest::addRow("at %d", start) << start << 0;
+        QTest::newRow("over an LF and a CR LF") << 1 << 6;
+        QTest::newRow("over a CR and a paragraph separator") << 9 << 4;
+        QTest::newRow("everything") << 0 << int(text.size());
+    }
+    void insertionsKeepEveryBreak()
+    {
+        QFETCH(int, start);
+        QFETCH(int, length);
+        const QString text = QStringLiteral("ab\ncd\r\nef\rgh\u2029ij");
+        const QString inserted = QStringLiteral("1\n\n2\r\r3\r\n\u20294\r5");
+        box->setText(text);
+        box->setSelStart(start);
+        box->setSelLength(length);
+        // A place inside a CR LF stands for the place before it.
+        const int from = box->selStart();
+        const int to = from + box->selLength();
+        QString edited = text;
+        edited.replace(from, to - from, inserted);
+        box->setSelText(inserted);
+        QCOMPARE(box->text(), edited);
+        QCOMPARE(box->textLength(), edited.size());
+        QCOMPARE(box->selStart(), from + inserted.size());
+        for (int position = 0; position <= edited.size(); ++position) {
+            box->setSelStart(position);
+            const bool insideCrLf = position > 0 && edited.mid(position - 1, 2) == u"\r\n";
+            QCOMPARE(box->selStart(), insideCrLf ? position - 1 : position);
+        }
         box->undoLastEdit();
         QCOMPARE(box->text(), text);
         box->undoLastEdit();
@@ -707,6 +775,54 @@ private Q_SLOTS:
         box->undoLastEdit();
         QCOMPARE(box->selStart(), afterRedo);
         QCOMPARE(box->selLength(), 0);
+    }
+
+    // An undo repaints the lines it changed; where lines come or go, or change height, the view.
+    // Either way the window shows afterwards what a fresh paint of the box shows.
+    void undoRepaintsWhatChanged_data()
+    {
+        QTest::addColumn<Edit>("edit");
+        QTest::addColumn<bool>("wholeView");
+        QTest::newRow("typing in a line") << typeText(QStringLiteral("typed")) << false;
+        QTest::newRow("Enter and Backspace")
+            << inSequence({typeText(QStringLiteral("ab")), pressKey(Qt::Key_Return),
+                           pressKey(Qt::Key_Backspace), typeText(QStringLiteral("c"))})
+            << false;
+        QTest::newRow("a new line") << pressKey(Qt::Key_Return) << true;
+        QTest::newRow("a line that wraps")
+            << typeText(QStringLiteral(" and more words until the line wraps").repeated(3)) << true;
+        QTest::newRow("everything")
+            << inSequence({Edit([](TextBox& edited) { edited.selectAll(); }),
+                           setSelText(QStringLiteral("x"))})
+            << true;
+    }
+    void undoRepaintsWhatChanged()
+    {
+        QFETCH(Edit, edit);
+        QFETCH(bool, wholeView);
+        QStringList lines;
+        for (int line = 0; line < 40; ++line)
+            lines << QStringLiteral("line %1").arg(line);
+        setUpBox(lines.join(QStringLiteral("\r\n")), 22); // in the third line
+        QCoreApplication::processEvents();
+        const QPoint inChangedLine = box->cursorRect().center();
+        edit(*box);
+        QCoreApplication::processEvents();
+        QRegion painted;
+        const auto recorder = std::make_unique<PaintRecorder>(box->viewport(), painted);
+        box->undoLastEdit();
+        QCoreApplication::processEvents();
+
+        const QRect viewport = box->viewport()->rect();
+        QVERIFY(painted.contains(inChangedLine));
+        QCOMPARE(painted.contains(QPoint(viewport.center().x(), viewport.bottom() - 2)), wholeView);
+        QCOMPARE(box->text(), lines.join(QStringLiteral("\r\n")));
+        const QImage shown = box->screen()
+                                 ->grabWindow(window->winId())
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
+        const QImage fresh = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown.copy(box->viewport()->geometry()), fresh.copy(box->viewport()->geometry()));
     }
 
     void setTextLeavesNothingToUndo()
@@ -1103,6 +1219,110 @@ private Q_SLOTS:
         const int counted = box->displayedLineCount();
         QCOMPARE(counted, linesTheBoxLaysOut(*box));
         QVERIFY(counted > 6);
+    }
+
+    // The count is kept per line: whatever changes the text, the width or the font, the count
+    // afterwards is the one a fresh box with the same text and looks gives, and the lines the
+    // box lays out. Most lines here are out of view, where no layout of the box's stands for them.
+    void displayedLineCountIsKept_data()
+    {
+        QTest::addColumn<Edit>("edit");
+        // A change the box makes out of view (as a find dialog's Replace All may), straight on
+        // its document.
+        const auto inDocument = [](int line, const std::function<void(QTextCursor&)>& change) {
+            return [line, change](TextBox& edited) {
+                QTextCursor cursor(edited.document()->findBlockByNumber(line));
+                change(cursor);
+            };
+        };
+        QTest::newRow("a line out of view wraps") << Edit(inDocument(100, [](QTextCursor& at) {
+            at.insertText(QStringLiteral("a line grows until it wraps ").repeated(4));
+        }));
+        QTest::newRow("a wrapped line out of view shrinks")
+            << Edit(inDocument(99, [](QTextCursor& at) {
+                   at.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+                   at.removeSelectedText();
+               }));
+        QTest::newRow("lines out of view changed in one edit") << Edit([](TextBox& edited) {
+            QTextCursor cursor(edited.document()->findBlockByNumber(101));
+            cursor.beginEditBlock();
+            cursor.insertText(QStringLiteral("grown until it wraps ").repeated(4));
+            cursor.setPosition(edited.document()->findBlockByNumber(105).position());
+            cursor.insertText(QStringLiteral("grown until it wraps ").repeated(4));
+            cursor.endEditBlock();
+        });
+        QTest::newRow("lines out of view joined") << Edit(inDocument(90, [](QTextCursor& at) {
+            at.movePosition(QTextCursor::EndOfBlock);
+            at.deleteChar();
+            at.deleteChar();
+        }));
+        QTest::newRow("a line out of view split") << Edit(inDocument(104, [](QTextCursor& at) {
+            at.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 30);
+            at.insertBlock();
+        }));
+        const QString typed = QStringLiteral("typed words that wrap ").repeated(3);
+        QTest::newRow("typing in view") << typeText(typed);
+        QTest::newRow("typing out of view, undone and redone") << Edit([typed](TextBox& edited) {
+            edited.setSelStart(edited.textLength());
+            QTest::keyClicks(&edited, typed);
+            edited.setSelStart(0);
+            QCoreApplication::processEvents();
+            edited.undoLastEdit();
+            edited.displayedLineCount();
+            edited.undoLastEdit();
+        });
+        const QString replacement = QStringLiteral("words that wrap ").repeated(5) + "\r\n";
+        QTest::newRow("replacing everything, undone") << Edit([replacement](TextBox& edited) {
+            edited.selectAll();
+            edited.setSelText(replacement.repeated(30));
+            edited.displayedLineCount();
+            edited.undoLastEdit();
+        });
+        QTest::newRow("and redone") << Edit([replacement](TextBox& edited) {
+            edited.selectAll();
+            edited.setSelText(replacement.repeated(30));
+            edited.undoLastEdit();
+            edited.displayedLineCount();
+            edited.undoLastEdit();
+        });
+        QTest::newRow("narrower") << Edit([](TextBox& edited) { edited.resize(230, 300); });
+        QTest::newRow("narrower, measured while idle") << Edit([](TextBox& edited) {
+            edited.resize(230, 300);
+            QTest::qWait(1000);
+        });
+        QTest::newRow("larger font") << Edit([](TextBox& edited) { edited.setFontSize(12); });
+        QTest::newRow("another face")
+            << Edit([](TextBox& edited) { edited.setFontName(QStringLiteral("Fixedsys")); });
+        QTest::newRow("bold") << Edit([](TextBox& edited) { edited.setFontBold(true); });
+        QTest::newRow("new text") << Edit([](TextBox& edited) {
+            edited.setText(QStringLiteral("墨舟 wraps long lines at the edge. ").repeated(40));
+        });
+    }
+    void displayedLineCountIsKept()
+    {
+        QFETCH(Edit, edit);
+        QStringList lines;
+        for (int line = 0; line < 120; ++line)
+            lines << QStringLiteral("墨舟 line %1 of words,\tsome wrap.")
+                         .arg(line)
+                         .repeated(line % 4);
+        box->setText(lines.join(QStringLiteral("\r\n")));
+        box->setSelStart(0);
+        QCoreApplication::processEvents();
+        box->displayedLineCount(); // every line counted
+        edit(*box);
+        const int counted = box->displayedLineCount(); // before the box shows the change
+
+        TextBox fresh(window.get());
+        fresh.setGeometry(box->geometry());
+        fresh.setFontName(box->fontName());
+        fresh.setFontSize(box->fontSize());
+        fresh.setFontBold(box->fontBold());
+        fresh.setText(box->text());
+        fresh.show();
+        QCOMPARE(counted, fresh.displayedLineCount());
+        QCOMPARE(counted, linesTheBoxLaysOut(*box));
+        QVERIFY(counted > box->document()->blockCount());
     }
 
     // Many themes draw an unfocused selection in a faint colour or none; the box keeps the
