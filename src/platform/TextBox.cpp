@@ -305,9 +305,10 @@ TextBox::TextBox(QWidget* parent)
     // An edit within a paragraph repaints the lines it changed, not the paragraph.
     connect(m_layout, &TextBoxLayout::linesChanged, this,
             [this](const QTextBlock& block, qreal top, qreal bottom) {
-                const qreal blockTop = blockBoundingGeometry(block).translated(contentOffset()).top();
-                viewport()->update(QRectF(0, blockTop + top, viewport()->width(), bottom - top)
-                                       .toAlignedRect());
+                const qreal blockTop =
+                    blockBoundingGeometry(block).translated(contentOffset()).top();
+                viewport()->update(
+                    QRectF(0, blockTop + top, viewport()->width(), bottom - top).toAlignedRect());
             });
 }
 

@@ -205,7 +205,9 @@ bool TextBoxLayout::layoutBlock(const QTextBlock& block)
 
 // The lines before the edit that end before it, and those that start after it, are the same
 // text as before; where they also stand where they stood, they are drawn as they were. The rest,
-// with a line either side for glyphs that reach beyond their line, is repainted.
+// with a line either side for glyphs that reach beyond their line, is repainted. A long paragraph
+// wrapped at words usually finds its old breaks again a line or two after the edit; one broken
+// anywhere or between Chinese characters moves every line after it.
 void TextBoxLayout::repaintChangedLines(const QTextBlock& block,
                                         const std::vector<LineSpan>& before, int at, int removed,
                                         int added)
@@ -231,12 +233,12 @@ void TextBoxLayout::repaintChangedLines(const QTextBlock& block,
     }
     if (front + back == before.size() && front + back == after.size())
         return; // nothing drawn differs
-    // One line more either side; the band covers the changed lines before and after the edit.
-    front = front > 0 ? front - 1 : 0;
-    back = back > 0 ? back - 1 : 0;
-    qreal top = std::min(before[front].top, after[std::min(front, after.size() - 1)].top);
-    qreal bottom = std::max(before[before.size() - 1 - std::min(back, before.size() - 1)].bottom,
-                            after[after.size() - 1 - std::min(back, after.size() - 1)].bottom);
+    // The band holds the changed lines of both layouts, and a line more either side.
+    const std::size_t first = front > 0 ? front - 1 : 0;
+    const std::size_t keptAtEnd = back > 0 ? back - 1 : 0;
+    const qreal top = std::min(before[first].top, after[first].top);
+    const qreal bottom = std::max(before[before.size() - 1 - keptAtEnd].bottom,
+                                  after[after.size() - 1 - keptAtEnd].bottom);
     Q_EMIT linesChanged(block, top, bottom);
 }
 

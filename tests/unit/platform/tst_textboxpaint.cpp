@@ -33,6 +33,15 @@ Edit commitText(const QString& text)
     };
 }
 
+// An input method's composition left open at the caret.
+Edit compose(const QString& text)
+{
+    return [text](TextBox& box) {
+        QInputMethodEvent event(text, {});
+        QApplication::sendEvent(&box, &event);
+    };
+}
+
 Edit pressKey(Qt::Key key, int times)
 {
     return [key, times](TextBox& box) {
@@ -45,6 +54,7 @@ Edit replaceSelection(int length, const QString& text)
 {
     return [length, text](TextBox& box) {
         box.setSelLength(length);
+        QCoreApplication::processEvents(); // the selection drawn
         box.setSelText(text);
     };
 }
@@ -80,7 +90,10 @@ QString linesOf(const QTextBlock& block)
     const QTextLayout* layout = block.layout();
     for (int i = 0; i < layout->lineCount(); ++i) {
         const QTextLine line = layout->lineAt(i);
-        lines << QStringLiteral("%1+%2@%3").arg(line.textStart()).arg(line.textLength()).arg(line.y());
+        lines << QStringLiteral("%1+%2@%3")
+                     .arg(line.textStart())
+                     .arg(line.textLength())
+                     .arg(line.y());
     }
     return lines.join(u' ');
 }
@@ -110,13 +123,16 @@ private Q_SLOTS:
         const QString unbroken(3000, u'x');
         const QString words = QStringLiteral("quill pad ").repeated(300);
         const QString chinese = QStringLiteral("墨舟记事，今天把文本框做完了。").repeated(100);
-        const QString mixed = QStringLiteral("墨舟 QUILLPAD 一行文字 with some Latin, ").repeated(60);
+        const QString mixed =
+            QStringLiteral("墨舟 QUILLPAD 一行文字 with some Latin, ").repeated(60);
         const QString shortLines = QStringLiteral("one short line\r\n").repeated(20);
         const struct {
             const char* name;
             QString text;
-        } paragraphs[] = {{"no spaces", unbroken},   {"words", words},
-                          {"Chinese", chinese},      {"mixed", mixed},
+        } paragraphs[] = {{"no spaces", unbroken},
+                          {"words", words},
+                          {"Chinese", chinese},
+                          {"mixed", mixed},
                           {"short lines", shortLines}};
         const struct {
             const char* name;
@@ -128,6 +144,13 @@ private Q_SLOTS:
             {"backspaces", pressKey(Qt::Key_Backspace, 3)},
             {"deletes", pressKey(Qt::Key_Delete, 3)},
             {"a word replaced by a space", replaceSelection(5, QStringLiteral(" "))},
+            {"a selection typed over",
+             [](TextBox& box) {
+                 box.setSelLength(4);
+                 QCoreApplication::processEvents();
+                 QTest::keyClicks(&box, QStringLiteral("z"));
+             }},
+            {"a composition", compose(QStringLiteral("mo zhou"))},
             {"Enter", pressKey(Qt::Key_Return, 1)},
         };
         for (const auto& paragraph : paragraphs) {
@@ -157,6 +180,13 @@ private Q_SLOTS:
         QVERIFY(fresh);
         const QTextBlock edited = box->document()->findBlock(box->textCursor().position());
         const QTextBlock laidOutAnew = fresh->document()->findBlockByNumber(edited.blockNumber());
+        if (const QString composing = edited.layout()->preeditAreaText(); !composing.isEmpty()) {
+            QTextCursor composingAt = fresh->textCursor();
+            composingAt.setPosition(laidOutAnew.position() +
+                                    edited.layout()->preeditAreaPosition());
+            fresh->setTextCursor(composingAt);
+            compose(composing)(*fresh);
+        }
         fresh->document()->documentLayout()->blockBoundingRect(laidOutAnew);
         QCOMPARE(linesOf(edited), linesOf(laidOutAnew));
     }
