@@ -305,6 +305,14 @@ TextBox::TextBox(QWidget* parent)
     });
     connect(document(), &QTextDocument::contentsChange, this, &TextBox::onContentsChange);
     connect(document(), &QTextDocument::undoCommandAdded, this, &TextBox::onUndoCommandAdded);
+    // An edit within a paragraph repaints the lines it changed, not the paragraph.
+    connect(m_layout, &TextBoxLayout::linesChanged, this,
+            [this](const QTextBlock& block, qreal top, qreal bottom) {
+                const qreal blockTop =
+                    blockBoundingGeometry(block).translated(contentOffset()).top();
+                viewport()->update(
+                    QRectF(0, blockTop + top, viewport()->width(), bottom - top).toAlignedRect());
+            });
 }
 
 // ---- Text and positions ----

@@ -1,5 +1,6 @@
 #include "platform/TextBoxLayout.h"
 
+#include <QMetaMethod>
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
 #include <QTextDocument>
@@ -81,6 +82,14 @@ private:
 // once it has one; the layout loses its lines when the block changes or the width does.
 constexpr int LaidOut = 1;
 
+// Paragraphs longer than this keep their shaped text between layouts: shaping one costs more
+// than a few lines' worth of memory.
+constexpr int LongParagraph = 1000;
+
+// Characters either side of an edit whose glyphs may change with it: a face may shape a
+// character by its neighbours (joining, ligatures, kerning).
+constexpr int ShapingContext = 2;
+
 } // namespace
 
 void breakIntoLines(QTextLayout& layout, const QString& text, qreal width,
@@ -121,6 +130,32 @@ void breakIntoLines(QTextLayout& layout, const QString& text, qreal width,
     layout.setTextOption(words);
 }
 
+// Where a line of a block stands: its text and its place in the block.
+struct TextBoxLayout::LineSpan {
+    int start;
+    int length;
+    qreal top;
+    qreal bottom;
+
+    // The same text, moved by `shift` characters, drawn in the same place.
+    bool matches(const LineSpan& before, int shift) const
+    {
+        return start == before.start + shift && length == before.length && top == before.top &&
+               bottom == before.bottom;
+    }
+};
+
+std::vector<TextBoxLayout::LineSpan> TextBoxLayout::lineSpans(const QTextLayout& layout)
+{
+    std::vector<LineSpan> spans;
+    spans.reserve(std::size_t(layout.lineCount()));
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        spans.push_back({line.textStart(), line.textLength(), line.y(), line.y() + line.height()});
+    }
+    return spans;
+}
+
 TextBoxLayout::TextBoxLayout(QTextDocument* document) : QPlainTextDocumentLayout(document)
 {
     m_blockCount = document->blockCount();
@@ -144,6 +179,9 @@ bool TextBoxLayout::layoutBlock(const QTextBlock& block)
     const qreal margin = doc->documentMargin();
     QTextLayout* layout = block.layout();
     layout->setTextOption(doc->defaultTextOption());
+    // QTextLayout drops a paragraph's shaped text once it is broken into lines, and shapes it
+    // whole again for the caret's place and for the paint; a long paragraph keeps it.
+    layout->setCacheEnabled(block.length() > LongParagraph);
     // The width the view set; the frame is as wide as that, as no line is laid out wider.
     const qreal width = frameBoundingRect(nullptr).width();
     const qreal available = (width > 0 ? width : qreal(INT_MAX)) - 2 * margin;
@@ -163,6 +201,45 @@ bool TextBoxLayout::layoutBlock(const QTextBlock& block)
     laidOut.setLineCount(block.isVisible() ? layout->lineCount() : 0);
     laidOut.setUserState(LaidOut);
     return doc->lineCount() != linesBefore;
+}
+
+// The lines before the edit that end before it, and those that start after it, are the same
+// text as before; where they also stand where they stood, they are drawn as they were. The rest,
+// with a line either side for glyphs that reach beyond their line, is repainted. A long paragraph
+// wrapped at words usually finds its old breaks again a line or two after the edit; one broken
+// anywhere or between Chinese characters moves every line after it.
+void TextBoxLayout::repaintChangedLines(const QTextBlock& block,
+                                        const std::vector<LineSpan>& before, int at, int removed,
+                                        int added)
+{
+    static const QMetaMethod signal = QMetaMethod::fromSignal(&TextBoxLayout::linesChanged);
+    if (before.empty() || !isSignalConnected(signal)) {
+        Q_EMIT updateBlock(block);
+        return;
+    }
+    const std::vector<LineSpan> after = lineSpans(*block.layout());
+    std::size_t front = 0;
+    while (front < before.size() && front < after.size() &&
+           before[front].start + before[front].length + ShapingContext <= at &&
+           after[front].matches(before[front], 0))
+        ++front;
+    std::size_t back = 0;
+    while (front + back < before.size() && front + back < after.size()) {
+        const LineSpan& was = before[before.size() - 1 - back];
+        if (was.start < at + removed + ShapingContext ||
+            !after[after.size() - 1 - back].matches(was, added - removed))
+            break;
+        ++back;
+    }
+    if (front + back == before.size() && front + back == after.size())
+        return; // nothing drawn differs
+    // The band holds the changed lines of both layouts, and a line more either side.
+    const std::size_t first = front > 0 ? front - 1 : 0;
+    const std::size_t keptAtEnd = back > 0 ? back - 1 : 0;
+    const qreal top = std::min(before[first].top, after[first].top);
+    const qreal bottom = std::max(before[before.size() - 1 - keptAtEnd].bottom,
+                                  after[after.size() - 1 - keptAtEnd].bottom);
+    Q_EMIT linesChanged(block, top, bottom);
 }
 
 int TextBoxLayout::laidOutLines(const QTextBlock& block)
@@ -217,10 +294,14 @@ void TextBoxLayout::documentChanged(int from, int charsRemoved, int charsAdded)
     }
     if (first == last && blockCount == m_blockCount) {
         if (first.isValid() && first.length()) {
+            // The lines of the text before the edit: a block keeps them until it is laid out
+            // again.
+            const std::vector<LineSpan> linesBefore = lineSpans(*first.layout());
             const QRectF before = blockBoundingRect(first);
             sizeChanged = layoutBlock(first);
             if (!sizeChanged && blockBoundingRect(first).height() == before.height()) {
-                Q_EMIT updateBlock(first);
+                repaintChangedLines(first, linesBefore, from - first.position(), charsRemoved,
+                                    charsAdded);
                 return;
             }
         }

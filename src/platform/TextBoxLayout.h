@@ -3,6 +3,7 @@
 #include <QPlainTextDocumentLayout>
 
 #include <functional>
+#include <vector>
 
 class QTextLayout;
 class QTextLine;
@@ -43,12 +44,24 @@ public:
     // changes made at once lays each block out once at most, when it is next needed.
     void holdLayout(bool hold);
 
+Q_SIGNALS:
+    // An edit within the block changed only the lines between top and bottom (in the block's
+    // coordinates); the rest of the block looks as it did. Without a receiver the layout asks
+    // for the whole block to be repainted instead, as Qt's plain text layout does.
+    void linesChanged(const QTextBlock& block, qreal top, qreal bottom);
+
 protected:
     void documentChanged(int from, int charsRemoved, int charsAdded) override;
 
 private:
     // Lays the block out; true when the document's line count changed.
     bool layoutBlock(const QTextBlock& block);
+    // Asks for the repaint of what an edit of `removed` characters by `added` at `at` (in the
+    // block) changed, given where the block's lines stood before it.
+    struct LineSpan;
+    static std::vector<LineSpan> lineSpans(const QTextLayout& layout);
+    void repaintChangedLines(const QTextBlock& block, const std::vector<LineSpan>& before, int at,
+                             int removed, int added);
     // A block laid out while the view measures its blocks changes the document's size; the view
     // hears of it once it has finished, as it would not take the news in the middle.
     void postDocumentSizeChange();

@@ -1,0 +1,196 @@
+#include "platform/TextBox.h"
+#include "support/TestMain.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QBackingStore>
+#include <QImage>
+#include <QInputMethodEvent>
+#include <QTextBlock>
+#include <QTextLayout>
+
+#include <functional>
+#include <memory>
+
+using platform::TextBox;
+
+using Edit = std::function<void(TextBox&)>;
+Q_DECLARE_METATYPE(Edit)
+
+namespace {
+
+Edit typeText(const QString& text)
+{
+    return [text](TextBox& box) { QTest::keyClicks(&box, text); };
+}
+
+// Text committed by an input method, as Chinese is typed.
+Edit commitText(const QString& text)
+{
+    return [text](TextBox& box) {
+        QInputMethodEvent event;
+        event.setCommitString(text);
+        QApplication::sendEvent(&box, &event);
+    };
+}
+
+// An input method's composition left open at the caret.
+Edit compose(const QString& text)
+{
+    return [text](TextBox& box) {
+        QInputMethodEvent event(text, {});
+        QApplication::sendEvent(&box, &event);
+    };
+}
+
+Edit pressKey(Qt::Key key, int times)
+{
+    return [key, times](TextBox& box) {
+        for (int i = 0; i < times; ++i)
+            QTest::keyClick(&box, key);
+    };
+}
+
+Edit replaceSelection(int length, const QString& text)
+{
+    return [length, text](TextBox& box) {
+        box.setSelLength(length);
+        QCoreApplication::processEvents(); // the selection drawn
+        box.setSelText(text);
+    };
+}
+
+// A box on screen, its window's pixels readable as the window last drew them.
+std::unique_ptr<TextBox> shownBox(const QString& text)
+{
+    auto box = std::make_unique<TextBox>();
+    box->resize(300, 200);
+    box->setText(text);
+    box->show();
+    if (!QTest::qWaitForWindowExposed(box.get()))
+        return nullptr;
+    return box;
+}
+
+// What the window shows of the box's view now, and what a fresh paint of the whole view draws.
+QImage shownView(TextBox& box)
+{
+    auto* pixels = static_cast<QImage*>(box.backingStore()->paintDevice());
+    const QRect view(box.viewport()->mapTo(&box, QPoint(0, 0)), box.viewport()->size());
+    return pixels->copy(view).convertToFormat(QImage::Format_RGB32);
+}
+
+QImage freshView(TextBox& box)
+{
+    return box.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QString linesOf(const QTextBlock& block)
+{
+    QStringList lines;
+    const QTextLayout* layout = block.layout();
+    for (int i = 0; i < layout->lineCount(); ++i) {
+        const QTextLine line = layout->lineAt(i);
+        lines << QStringLiteral("%1+%2@%3")
+                     .arg(line.textStart())
+                     .arg(line.textLength())
+                     .arg(line.y());
+    }
+    return lines.join(u' ');
+}
+
+} // namespace
+
+class TextBoxPaintTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // A caret that does not blink is drawn the same in both pictures.
+        QApplication::setCursorFlashTime(0);
+    }
+
+    // An edit repaints only the lines it changed; afterwards the window shows what a paint of the
+    // whole view shows, and the paragraph has the lines a fresh layout of its text gives it.
+    // Paragraphs long and short, wrapped at words, anywhere and between Chinese characters; edits
+    // at the start, in the middle and at the end, that push lines on and pull them back.
+    void editShowsWhatAFreshPaintShows_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<Edit>("edit");
+
+        const QString unbroken(3000, u'x');
+        const QString words = QStringLiteral("quill pad ").repeated(300);
+        const QString chinese = QStringLiteral("墨舟记事，今天把文本框做完了。").repeated(100);
+        const QString mixed =
+            QStringLiteral("墨舟 QUILLPAD 一行文字 with some Latin, ").repeated(60);
+        const QString shortLines = QStringLiteral("one short line\r\n").repeated(20);
+        const struct {
+            const char* name;
+            QString text;
+        } paragraphs[] = {{"no spaces", unbroken},
+                          {"words", words},
+                          {"Chinese", chinese},
+                          {"mixed", mixed},
+                          {"short lines", shortLines}};
+        const struct {
+            const char* name;
+            Edit edit;
+        } edits[] = {
+            {"typed letters", typeText(QStringLiteral("ab"))},
+            {"typed Chinese", commitText(QStringLiteral("墨"))},
+            {"a typed space", typeText(QStringLiteral(" "))},
+            {"backspaces", pressKey(Qt::Key_Backspace, 3)},
+            {"deletes", pressKey(Qt::Key_Delete, 3)},
+            {"a word replaced by a space", replaceSelection(5, QStringLiteral(" "))},
+            {"a selection typed over",
+             [](TextBox& box) {
+                 box.setSelLength(4);
+                 QCoreApplication::processEvents();
+                 QTest::keyClicks(&box, QStringLiteral("z"));
+             }},
+            {"a composition", compose(QStringLiteral("mo zhou"))},
+            {"Enter", pressKey(Qt::Key_Return, 1)},
+        };
+        for (const auto& paragraph : paragraphs) {
+            const int size = int(paragraph.text.size());
+            for (const auto& [place, caret] :
+                 {std::pair{"start", 0}, std::pair{"middle", size / 2}, std::pair{"end", size}}) {
+                for (const auto& edit : edits)
+                    QTest::addRow("%s, %s at the %s", paragraph.name, edit.name, place)
+                        << paragraph.text << caret << edit.edit;
+            }
+        }
+    }
+    void editShowsWhatAFreshPaintShows()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, caret);
+        QFETCH(Edit, edit);
+        const auto box = shownBox(text);
+        QVERIFY(box);
+        box->setSelStart(caret);
+        QCoreApplication::processEvents();
+        edit(*box);
+        QCoreApplication::processEvents(); // the paint the edit asked for
+        QCOMPARE(shownView(*box), freshView(*box));
+
+        const auto fresh = shownBox(box->text());
+        QVERIFY(fresh);
+        const QTextBlock edited = box->document()->findBlock(box->textCursor().position());
+        const QTextBlock laidOutAnew = fresh->document()->findBlockByNumber(edited.blockNumber());
+        if (const QString composing = edited.layout()->preeditAreaText(); !composing.isEmpty()) {
+            QTextCursor composingAt = fresh->textCursor();
+            composingAt.setPosition(laidOutAnew.position() +
+                                    edited.layout()->preeditAreaPosition());
+            fresh->setTextCursor(composingAt);
+            compose(composing)(*fresh);
+        }
+        fresh->document()->documentLayout()->blockBoundingRect(laidOutAnew);
+        QCOMPARE(linesOf(edited), linesOf(laidOutAnew));
+    }
+};
+
+QUILLPAD_TEST_MAIN(TextBoxPaintTest)
+#include "tst_textboxpaint.moc"
