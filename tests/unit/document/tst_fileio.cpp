@@ -10,7 +10,6 @@
 #include <climits>
 #include <csignal>
 #include <fcntl.h>
-#include <ftw.h>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -96,17 +95,6 @@ QStringList entries(const QString& folder)
 {
     return QDir(folder).entryList(
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
-
-// Removes the folder and all in it by the bytes of their names: QTemporaryDir leaves names that
-// are not UTF-8 behind.
-void removeTree(const QByteArray& folder)
-{
-    constexpr int openFolders = 16;
-    ::nftw(
-        folder.constData(),
-        [](const char* name, const struct stat*, int, FTW*) { return ::remove(name); }, openFolders,
-        FTW_DEPTH | FTW_PHYS);
 }
 
 // Acts as another user (effective IDs only) while it lives. Root ignores permission bits, so
@@ -218,7 +206,7 @@ private Q_SLOTS:
     void cleanup()
     {
         QCOMPARE(entries(state_->filePath("quillpad")), QStringList());
-        removeTree(native(root_->path()));
+        testing::removeTree(native(root_->path()));
         root_.reset();
         state_.reset();
     }
