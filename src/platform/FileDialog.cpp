@@ -153,8 +153,12 @@ void FileDialog::buildControls()
     const QFontMetrics metrics = fontMetrics();
     resize(metrics.averageCharWidth() * 80, metrics.height() * 28);
 
-    connect(m_lookIn, &QComboBox::activated, this,
-            [this](int index) { enterFolder(m_lookIn->itemData(index).toString()); });
+    // Queued: the box is filled anew for the folder entered, which is not done inside its own
+    // key or mouse handling.
+    connect(
+        m_lookIn, &QComboBox::activated, this,
+        [this](int index) { enterFolder(m_lookIn->itemData(index).toString()); },
+        Qt::QueuedConnection);
     connect(m_back, &QToolButton::clicked, this, &FileDialog::goBack);
     connect(m_up, &QToolButton::clicked, this, &FileDialog::goUp);
     connect(new QShortcut(Qt::Key_Backspace, m_list, nullptr, nullptr, Qt::WidgetShortcut),

@@ -35,7 +35,12 @@ Kind kindOf(DIR* dir, const char* name)
 
 } // namespace
 
-FileListModel::FileListModel(QObject* parent) : QAbstractListModel(parent) {}
+FileListModel::FileListModel(QObject* parent)
+    : QAbstractListModel(parent),
+      m_folderIcon(QApplication::style()->standardIcon(QStyle::SP_DirIcon)),
+      m_fileIcon(QApplication::style()->standardIcon(QStyle::SP_FileIcon))
+{
+}
 
 QString FileListModel::shownName(const QString& name)
 {
@@ -135,8 +140,7 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const
     if (role == Qt::DisplayRole)
         return entry.shown;
     if (role == Qt::DecorationRole)
-        return QApplication::style()->standardIcon(entry.isFolder ? QStyle::SP_DirIcon
-                                                                  : QStyle::SP_FileIcon);
+        return entry.isFolder ? m_folderIcon : m_fileIcon;
     return {};
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <QIcon>
 #include <QList>
 #include <QRegularExpression>
 #include <QString>
@@ -54,6 +55,8 @@ private:
     QList<QRegularExpression> m_patterns;
     QList<Entry> m_read;
     QList<Entry> m_shown;
+    QIcon m_folderIcon;
+    QIcon m_fileIcon;
 };
 
 } // namespace platform

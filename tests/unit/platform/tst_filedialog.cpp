@@ -5,12 +5,15 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QListView>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
+#include <QTranslator>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -332,7 +335,53 @@ private Q_SLOTS:
         QCOMPARE(QDir(root.path()).entryList(QDir::Files), QStringList{"b.txt"});
     }
 
-    // Backspace in the list goes up, Alt+Left back, and the look-in box to any folder above;
+    // The words are those of Qt's own file dialog in Chinese, messages included.
+    void speaksQtChinese_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<QString>("ok");
+        QTest::addColumn<QString>("typed"); // a name that is not there
+        QTest::addColumn<QString>("told");  // part of the message about it
+        QTest::newRow("open") << false << "打开(&O)"
+                              << "c.txt"
+                              << "文件未找到";
+        QTest::newRow("save") << true << "保存(&S)"
+                              << "nosuch/c.txt"
+                              << "目录未找到";
+    }
+    void speaksQtChinese()
+    {
+        QFETCH(bool, save);
+        QFETCH(QString, ok);
+        QFETCH(QString, typed);
+        QFETCH(QString, told);
+        QTranslator translator;
+        QVERIFY(translator.load(QStringLiteral("qtbase_zh_CN"),
+                                QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+        QCoreApplication::installTranslator(&translator);
+        ByteFolder root;
+        FileDialog dialog(
+            request(save ? FileDialogRequest::Save : FileDialogRequest::Open, root.path("x")));
+        const Controls controls(dialog);
+        dialog.show();
+        QStringList labels;
+        for (const QLabel* label : dialog.findChildren<QLabel*>())
+            labels << label->text();
+        QStringList buttons;
+        for (const QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
+            buttons << (button->text().isEmpty() ? button->toolTip() : button->text());
+        BoxAnswerer answerer(&dialog, Qt::Key_Return);
+        controls.type(typed);
+        QCoreApplication::removeTranslator(&translator);
+
+        QCOMPARE(labels, (QStringList{"查找范围：", "文件名称(&N)：", "文件类型："}));
+        QCOMPARE(buttons, (QStringList{"后退", "父目录", ok, "取消"}));
+        QCOMPARE(answerer.texts.size(), 1);
+        QVERIFY2(answerer.texts.first().contains(told), qPrintable(answerer.texts.first()));
+    }
+
+    // Backspace in the list goes up, Alt+Up too, Alt+Left back, and the look-in box to any folder
+    // above (its arrow keys go at once, as they do in a closed box);
     // Esc cancels from the list and from the file-name box alike.
     void movesBetweenFoldersWithTheKeys()
     {
@@ -353,9 +402,11 @@ private Q_SLOTS:
         // The buttons' keys click them, which takes a moment.
         QTest::keyClick(controls.list, Qt::Key_Left, Qt::AltModifier);
         QTRY_COMPARE(dialog.folder(), inner);
-        controls.lookIn->setCurrentIndex(2);
-        Q_EMIT controls.lookIn->activated(2);
-        QCOMPARE(dialog.folder(), root.path());
+        controls.lookIn->setFocus();
+        QTest::keyClick(controls.lookIn, Qt::Key_Down);
+        QTRY_COMPARE(dialog.folder(), root.path("\xd6\xd0"));
+        QTest::keyClick(controls.lookIn, Qt::Key_Down);
+        QTRY_COMPARE(dialog.folder(), root.path());
         QTest::keyClick(controls.list, Qt::Key_Up, Qt::AltModifier);
         QTRY_COMPARE(dialog.folder(), QFileInfo(root.path()).path());
         QTest::keyClick(controls.list, Qt::Key_Left, Qt::AltModifier);
