@@ -185,6 +185,20 @@ void Form::frameExtentsChanged()
     onResize();
 }
 
+// Shown at the outer size guessed without a frame, the window would be drawn, framed, shrunk and
+// drawn again. Where the window manager tells the frame before the window is first shown, the
+// window is sized to fit it and drawn once; the size is still corrected once framed, should the
+// frame differ from the one told.
+void Form::setVisible(bool visible)
+{
+    if (visible && !isVisible() && m_pendingOuterSize.isValid() && windowStateValue() == VbNormal) {
+        // Below the window's minimum, Qt would enlarge it as it shows it, and move it.
+        if (const std::optional<QMargins> frame = requestFrameExtents(FrameAnswerWait))
+            resize(m_pendingOuterSize.shrunkBy(*frame).expandedTo(minimumSizeHint()));
+    }
+    QWidget::setVisible(visible);
+}
+
 void Form::moveEvent(QMoveEvent* event)
 {
     QWidget::moveEvent(event);

@@ -93,6 +93,7 @@ protected:
     virtual void onUnload(bool& cancel) { Q_UNUSED(cancel); }
 
     void closeEvent(QCloseEvent* event) override;
+    void setVisible(bool visible) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
@@ -108,6 +109,10 @@ private:
     void resizeOuter(QSize outer);
     void frameExtentsChanged();
     void layoutDockedBars();
+
+    // How long the first show waits for the window manager to tell the frame: a window manager
+    // answers at once, and one that does not is no reason to start slowly.
+    static constexpr std::chrono::milliseconds FrameAnswerWait{50};
 
     QMenuBar* m_menuBar;
     QWidget* m_client;

@@ -7,9 +7,11 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 namespace platform {
 
@@ -130,6 +132,84 @@ void removeWindowOpacity(QWidget* window)
         return;
     xcb_delete_property(connection, static_cast<xcb_window_t>(window->winId()), opacity);
     xcb_flush(connection);
+}
+
+namespace {
+
+// Whether the window manager lists the atom among the hints it supports (_NET_SUPPORTED on the
+// root window); false without a window manager.
+bool supportedByWindowManager(xcb_connection_t* connection, xcb_atom_t supported, xcb_atom_t hint)
+{
+    constexpr uint32_t LongestList = 1024; // in atoms; window managers list a few hundred
+    auto cookie = xcb_get_property(connection, 0, rootWindow(connection), supported, XCB_ATOM_ATOM,
+                                   0, LongestList);
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr);
+    if (!reply)
+        return false;
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+    const int count = reply->format == 32 ? xcb_get_property_value_length(reply) / 4 : 0;
+    const bool found = std::find(atoms, atoms + count, hint) != atoms + count;
+    std::free(reply);
+    return found;
+}
+
+// _NET_FRAME_EXTENTS of a window: left, right, top and bottom; nothing while it is not set.
+std::optional<QMargins> frameExtents(xcb_connection_t* connection, xcb_window_t window,
+                                     xcb_atom_t extents)
+{
+    auto cookie = xcb_get_property(connection, 0, window, extents, XCB_ATOM_CARDINAL, 0, 4);
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr);
+    if (!reply)
+        return std::nullopt;
+    std::optional<QMargins> margins;
+    if (reply->format == 32 && xcb_get_property_value_length(reply) == 16) {
+        const auto* value = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+        margins = QMargins(int(value[0]), int(value[2]), int(value[1]), int(value[3]));
+    }
+    std::free(reply);
+    return margins;
+}
+
+} // namespace
+
+std::optional<QMargins> requestFrameExtents(std::chrono::milliseconds wait)
+{
+    xcb_connection_t* connection = x11Connection();
+    if (!connection)
+        return std::nullopt;
+    const auto supportedCookie = internAtom(connection, "_NET_SUPPORTED");
+    const auto requestCookie = internAtom(connection, "_NET_REQUEST_FRAME_EXTENTS");
+    const auto extentsCookie = internAtom(connection, "_NET_FRAME_EXTENTS");
+    const xcb_atom_t supported = atomReply(connection, supportedCookie);
+    const xcb_atom_t request = atomReply(connection, requestCookie);
+    const xcb_atom_t extents = atomReply(connection, extentsCookie);
+    if (!supportedByWindowManager(connection, supported, request))
+        return std::nullopt;
+    // The question is asked for a window of its own: a window that Qt shows with a frame already
+    // published would be placed as a framed one, elsewhere than the window manager places a new
+    // window, and the window manager publishes the frame of the real window as it frames it.
+    const xcb_window_t root = rootWindow(connection);
+    const xcb_window_t asking = xcb_generate_id(connection);
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, asking, root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = asking;
+    message.type = request;
+    xcb_send_event(connection, 0, root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    // Qt's own thread reads the connection's events, so the answer is looked for on the window
+    // rather than waited for as an event.
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    std::optional<QMargins> margins;
+    while (!(margins = frameExtents(connection, asking, extents)) &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    xcb_destroy_window(connection, asking);
+    xcb_flush(connection);
+    return margins;
 }
 
 FrameExtentsWatch::FrameExtentsWatch(QWidget* window, std::function<void()> changed)

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QAbstractNativeEventFilter>
+#include <QMargins>
 #include <QObject>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -25,6 +27,11 @@ void flushX11();
 // Removes _NET_WM_WINDOW_OPACITY from a shown window, which makes it opaque as a window that
 // never had the property; Qt itself only ever sets it, to 0xFFFFFFFF for an opaque window.
 void removeWindowOpacity(QWidget* window);
+
+// The frame the window manager puts around a new top-level window: asks for it
+// (_NET_REQUEST_FRAME_EXTENTS) and waits for the answer at most `wait`. Nothing when the program
+// does not run on X11, no window manager offers the request, or none answered in time.
+std::optional<QMargins> requestFrameExtents(std::chrono::milliseconds wait);
 
 // Calls back, from the event loop, when the window manager publishes a new frame for a
 // top-level window (_NET_FRAME_EXTENTS). Qt reads the frame again after such a change, but its
