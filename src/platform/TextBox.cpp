@@ -629,8 +629,8 @@ void TextBox::repaintChangedBlocks(const ShownBlocks& before, const ChangedRegio
     const int lastChanged = document()->findBlock(std::min(changed.to, end)).blockNumber();
     const int lastShown = after.firstNumber + int(after.heights.size()) - 1;
     QTextBlock block = document()->findBlockByNumber(std::max(firstChanged, after.firstNumber));
-    for (int number = block.blockNumber(); number <= std::min(lastChanged, lastShown);
-         ++number, block = block.next()) {
+    for (; block.isValid() && block.blockNumber() <= std::min(lastChanged, lastShown);
+         block = block.next()) {
         const QRectF shown = blockBoundingGeometry(block).translated(contentOffset());
         viewport()->update(
             QRectF(0, shown.top(), viewport()->width(), shown.height()).toAlignedRect());
