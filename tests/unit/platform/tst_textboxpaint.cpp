@@ -98,6 +98,20 @@ QString linesOf(const QTextBlock& block)
     return lines.join(u' ');
 }
 
+// A caret before the last character of the view's bottom line: what is typed there moves the
+// caret to the line below, and the view scrolls in the same edit.
+constexpr int LastCharacterInView = -1;
+
+QTextCursor lastCharacterInView(const TextBox& box)
+{
+    QTextCursor cursor = box.cursorForPosition(QPoint(1, box.viewport()->height() - 1));
+    const QTextBlock block = cursor.block();
+    const QTextLine line =
+        block.layout()->lineForTextPosition(cursor.position() - block.position());
+    cursor.setPosition(block.position() + line.textStart() + line.textLength() - 1);
+    return cursor;
+}
+
 } // namespace
 
 class TextBoxPaintTest : public QObject {
@@ -156,7 +170,8 @@ private Q_SLOTS:
         for (const auto& paragraph : paragraphs) {
             const int size = int(paragraph.text.size());
             for (const auto& [place, caret] :
-                 {std::pair{"start", 0}, std::pair{"middle", size / 2}, std::pair{"end", size}}) {
+                 {std::pair{"start", 0}, std::pair{"middle", size / 2}, std::pair{"end", size},
+                  std::pair{"view's last character", LastCharacterInView}}) {
                 for (const auto& edit : edits)
                     QTest::addRow("%s, %s at the %s", paragraph.name, edit.name, place)
                         << paragraph.text << caret << edit.edit;
@@ -170,7 +185,10 @@ private Q_SLOTS:
         QFETCH(Edit, edit);
         const auto box = shownBox(text);
         QVERIFY(box);
-        box->setSelStart(caret);
+        if (caret == LastCharacterInView)
+            box->setTextCursor(lastCharacterInView(*box));
+        else
+            box->setSelStart(caret);
         QCoreApplication::processEvents();
         edit(*box);
         QCoreApplication::processEvents(); // the paint the edit asked for
