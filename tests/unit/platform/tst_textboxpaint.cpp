@@ -133,6 +133,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("caret");
         QTest::addColumn<Edit>("edit");
+        QTest::addColumn<int>("alignment");
 
         const QString unbroken(3000, u'x');
         const QString words = QStringLiteral("quill pad ").repeated(300);
@@ -174,8 +175,14 @@ private Q_SLOTS:
                   std::pair{"view's last character", LastCharacterInView}}) {
                 for (const auto& edit : edits)
                     QTest::addRow("%s, %s at the %s", paragraph.name, edit.name, place)
-                        << paragraph.text << caret << edit.edit;
+                        << paragraph.text << caret << edit.edit << 0;
             }
+        }
+        // Lines aligned right or centred stand where their width puts them.
+        for (const int alignment : {1, 2}) {
+            for (const auto& edit : {edits[0], edits[3]})
+                QTest::addRow("words, %s at the middle, alignment %d", edit.name, alignment)
+                    << words << int(words.size() / 2) << edit.edit << alignment;
         }
     }
     void editShowsWhatAFreshPaintShows()
@@ -183,8 +190,10 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(int, caret);
         QFETCH(Edit, edit);
+        QFETCH(int, alignment);
         const auto box = shownBox(text);
         QVERIFY(box);
+        box->setAlignment(alignment);
         if (caret == LastCharacterInView)
             box->setTextCursor(lastCharacterInView(*box));
         else
