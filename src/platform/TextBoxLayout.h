@@ -56,10 +56,11 @@ protected:
 private:
     // Lays the block out; true when the document's line count changed.
     bool layoutBlock(const QTextBlock& block);
-    // Asks for the repaint of what an edit of `removed` characters by `added` at `at` (in the
-    // block) changed, given where the block's lines stood before it.
+    // Where each line of a layout starts, how long it is, where it stands.
     struct LineSpan;
     static std::vector<LineSpan> lineSpans(const QTextLayout& layout);
+    // Asks for the repaint of what an edit of `removed` characters by `added` at `at` (in the
+    // block) changed, given where the block's lines stood before it.
     void repaintChangedLines(const QTextBlock& block, const std::vector<LineSpan>& before, int at,
                              int removed, int added);
     // A block laid out while the view measures its blocks changes the document's size; the view

@@ -98,6 +98,20 @@ QString linesOf(const QTextBlock& block)
     return lines.join(u' ');
 }
 
+// A caret before the last character of the view's bottom line: what is typed there moves the
+// caret to the line below, and the view scrolls in the same edit.
+constexpr int LastCharacterInView = -1;
+
+QTextCursor lastCharacterInView(const TextBox& box)
+{
+    QTextCursor cursor = box.cursorForPosition(QPoint(1, box.viewport()->height() - 1));
+    const QTextBlock block = cursor.block();
+    const QTextLine line =
+        block.layout()->lineForTextPosition(cursor.position() - block.position());
+    cursor.setPosition(block.position() + line.textStart() + line.textLength() - 1);
+    return cursor;
+}
+
 } // namespace
 
 class TextBoxPaintTest : public QObject {
@@ -119,6 +133,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("caret");
         QTest::addColumn<Edit>("edit");
+        QTest::addColumn<int>("alignment");
 
         const QString unbroken(3000, u'x');
         const QString words = QStringLiteral("quill pad ").repeated(300);
@@ -156,11 +171,18 @@ private Q_SLOTS:
         for (const auto& paragraph : paragraphs) {
             const int size = int(paragraph.text.size());
             for (const auto& [place, caret] :
-                 {std::pair{"start", 0}, std::pair{"middle", size / 2}, std::pair{"end", size}}) {
+                 {std::pair{"start", 0}, std::pair{"middle", size / 2}, std::pair{"end", size},
+                  std::pair{"view's last character", LastCharacterInView}}) {
                 for (const auto& edit : edits)
                     QTest::addRow("%s, %s at the %s", paragraph.name, edit.name, place)
-                        << paragraph.text << caret << edit.edit;
+                        << paragraph.text << caret << edit.edit << 0;
             }
+        }
+        // Lines aligned right or centred stand where their width puts them.
+        for (const int alignment : {1, 2}) {
+            for (const auto& edit : {edits[0], edits[3]})
+                QTest::addRow("words, %s at the middle, alignment %d", edit.name, alignment)
+                    << words << int(words.size() / 2) << edit.edit << alignment;
         }
     }
     void editShowsWhatAFreshPaintShows()
@@ -168,9 +190,14 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(int, caret);
         QFETCH(Edit, edit);
+        QFETCH(int, alignment);
         const auto box = shownBox(text);
         QVERIFY(box);
-        box->setSelStart(caret);
+        box->setAlignment(alignment);
+        if (caret == LastCharacterInView)
+            box->setTextCursor(lastCharacterInView(*box));
+        else
+            box->setSelStart(caret);
         QCoreApplication::processEvents();
         edit(*box);
         QCoreApplication::processEvents(); // the paint the edit asked for
