@@ -3,6 +3,7 @@
 #include "platform/Fonts.h"
 #include "platform/TextBox.h"
 #include "support/TestMain.h"
+#include "support/TextBoxEdits.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
@@ -26,69 +27,9 @@
 
 using platform::TextBox;
 
-// An edit made on the box, for the tables of undo and change cases.
-using Edit = std::function<void(TextBox&)>;
-Q_DECLARE_METATYPE(Edit)
+using namespace testing;
 
 namespace {
-
-Edit typeText(const QString& text)
-{
-    return [text](TextBox& box) { QTest::keyClicks(&box, text); };
-}
-
-Edit pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    return [key, modifiers](TextBox& box) { QTest::keyClick(&box, key, modifiers); };
-}
-
-Edit select(int start, int length)
-{
-    return [start, length](TextBox& box) {
-        box.setSelStart(start);
-        box.setSelLength(length);
-    };
-}
-
-Edit setSelText(const QString& text)
-{
-    return [text](TextBox& box) { box.setSelText(text); };
-}
-
-Edit pasteText(const QString& text)
-{
-    return [text](TextBox& box) {
-        QGuiApplication::clipboard()->setText(text);
-        QTest::keyClick(&box, Qt::Key_Insert, Qt::ShiftModifier);
-    };
-}
-
-// Text an input method commits, and what it goes on composing after it.
-Edit commitInput(const QString& text, const QString& stillComposing = {})
-{
-    return [text, stillComposing](TextBox& box) {
-        QInputMethodEvent event(stillComposing, {});
-        event.setCommitString(text);
-        QApplication::sendEvent(&box, &event);
-    };
-}
-
-// An input method's composition shown at the caret, as the input method updates it.
-Edit composeInput(const QString& preedit)
-{
-    return [preedit](TextBox& box) {
-        QInputMethodEvent event(preedit, {});
-        QApplication::sendEvent(&box, &event);
-    };
-}
-
-Edit inSequence(const QList<Edit>& edits)
-{
-    return [edits](TextBox& box) {
-        for (const Edit& edit : edits)
-            edit(box);
-    };
-}
 
 // The highlight a pixel shows, allowing for the antialiased edge of glyphs.
 bool isHighlight(const QColor& pixel, const QColor& highlight)

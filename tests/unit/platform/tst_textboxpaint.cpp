@@ -1,5 +1,6 @@
 #include "platform/TextBox.h"
 #include "support/TestMain.h"
+#include "support/TextBoxEdits.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBackingStore>
@@ -13,42 +14,9 @@
 
 using platform::TextBox;
 
-using Edit = std::function<void(TextBox&)>;
-Q_DECLARE_METATYPE(Edit)
+using namespace testing;
 
 namespace {
-
-Edit typeText(const QString& text)
-{
-    return [text](TextBox& box) { QTest::keyClicks(&box, text); };
-}
-
-// Text committed by an input method, as Chinese is typed.
-Edit commitText(const QString& text)
-{
-    return [text](TextBox& box) {
-        QInputMethodEvent event;
-        event.setCommitString(text);
-        QApplication::sendEvent(&box, &event);
-    };
-}
-
-// An input method's composition left open at the caret.
-Edit compose(const QString& text)
-{
-    return [text](TextBox& box) {
-        QInputMethodEvent event(text, {});
-        QApplication::sendEvent(&box, &event);
-    };
-}
-
-Edit pressKey(Qt::Key key, int times)
-{
-    return [key, times](TextBox& box) {
-        for (int i = 0; i < times; ++i)
-            QTest::keyClick(&box, key);
-    };
-}
 
 Edit replaceSelection(int length, const QString& text)
 {
@@ -154,10 +122,10 @@ private Q_SLOTS:
             Edit edit;
         } edits[] = {
             {"typed letters", typeText(QStringLiteral("ab"))},
-            {"typed Chinese", commitText(QStringLiteral("墨"))},
+            {"typed Chinese", commitInput(QStringLiteral("墨"))},
             {"a typed space", typeText(QStringLiteral(" "))},
-            {"backspaces", pressKey(Qt::Key_Backspace, 3)},
-            {"deletes", pressKey(Qt::Key_Delete, 3)},
+            {"backspaces", pressKey(Qt::Key_Backspace, Qt::NoModifier, 3)},
+            {"deletes", pressKey(Qt::Key_Delete, Qt::NoModifier, 3)},
             {"a word replaced by a space", replaceSelection(5, QStringLiteral(" "))},
             {"a selection typed over",
              [](TextBox& box) {
@@ -165,8 +133,8 @@ private Q_SLOTS:
                  QCoreApplication::processEvents();
                  QTest::keyClicks(&box, QStringLiteral("z"));
              }},
-            {"a composition", compose(QStringLiteral("mo zhou"))},
-            {"Enter", pressKey(Qt::Key_Return, 1)},
+            {"a composition", composeInput(QStringLiteral("mo zhou"))},
+            {"Enter", pressKey(Qt::Key_Return, Qt::NoModifier, 1)},
         };
         for (const auto& paragraph : paragraphs) {
             const int size = int(paragraph.text.size());
@@ -212,7 +180,7 @@ private Q_SLOTS:
             composingAt.setPosition(laidOutAnew.position() +
                                     edited.layout()->preeditAreaPosition());
             fresh->setTextCursor(composingAt);
-            compose(composing)(*fresh);
+            composeInput(composing)(*fresh);
         }
         fresh->document()->documentLayout()->blockBoundingRect(laidOutAnew);
         QCOMPARE(linesOf(edited), linesOf(laidOutAnew));
