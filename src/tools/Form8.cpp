@@ -52,7 +52,8 @@ void Form8::refresh()
 
 bool Form8::serves(const MainWindow& main) const
 {
-    return m_main.text == main.text && parentWidget() == main.form->window();
+    const QWidget* owner = main.form ? main.form->window() : nullptr;
+    return m_main.text == main.text && parentWidget() == owner;
 }
 
 void Form8::open(const MainWindow& main)

@@ -82,16 +82,18 @@ void Form9::ConvertLetter(bool Upp)
     if (source.isEmpty()) {
         if (whole)
             box.setText(converted);
-        return;
+        else
+            box.setSelText(converted);
+    } else {
+        const Span span = changedSpan(source, converted, whole);
+        box.setSelStart((whole ? 0 : start) + int(span.from));
+        box.setSelLength(int(span.to - span.from));
+        const QString replacement = converted.sliced(span.from, span.to - span.from);
+        if (whole)
+            replaceLeavingNoUndo(box, replacement);
+        else
+            box.setSelText(replacement);
     }
-    const Span span = changedSpan(source, converted, whole);
-    box.setSelStart((whole ? 0 : start) + int(span.from));
-    box.setSelLength(int(span.to - span.from));
-    const QString replacement = converted.sliced(span.from, span.to - span.from);
-    if (whole)
-        replaceLeavingNoUndo(box, replacement);
-    else
-        box.setSelText(replacement);
     box.setSelStart(start);
     box.setSelLength(length);
 }
