@@ -466,21 +466,27 @@ QString TextBox::storedText(int from, int to, LineEnds lineEnds) const
     const QString raw = range.selectedText();
     QString text;
     text.reserve(raw.size() + raw.count(QChar::ParagraphSeparator));
+    // The separators come in document order, so the block after each one and the next break
+    // that is not CR LF are found by stepping on, not by a search per line.
+    QTextBlock block = document()->findBlock(from);
+    auto otherBreak = std::lower_bound(m_otherBreaks.begin(), m_otherBreaks.end(), from);
     qsizetype lineStart = 0;
     for (qsizetype end = raw.indexOf(QChar::ParagraphSeparator); end >= 0;
          end = raw.indexOf(QChar::ParagraphSeparator, lineStart)) {
         text += QStringView(raw).mid(lineStart, end - lineStart);
-        text += lineEnds == LineEnds::Desktop ? QStringLiteral("\n") : breakAt(from + int(end));
+        block = block.next();
+        const int separator = from + int(end);
+        while (otherBreak != m_otherBreaks.end() && *otherBreak < separator)
+            ++otherBreak;
+        if (lineEnds == LineEnds::Desktop)
+            text += u'\n';
+        else
+            text += otherBreak != m_otherBreaks.end() && *otherBreak == separator ? terminator(block)
+                                                                                 : CrLf;
         lineStart = end + 1;
     }
     text += QStringView(raw).mid(lineStart);
     return text;
-}
-
-QString TextBox::breakAt(int separator) const
-{
-    const bool other = std::binary_search(m_otherBreaks.begin(), m_otherBreaks.end(), separator);
-    return other ? terminator(document()->findBlock(separator + 1)) : CrLf;
 }
 
 int TextBox::selStart() const

@@ -129,7 +129,6 @@ private:
     int storedPosition(int documentPosition) const;
     int documentPosition(int storedPosition) const;
     QString storedText(int from, int to, LineEnds lineEnds) const;
-    QString breakAt(int separator) const;
     void replaceSelection(QTextCursor& cursor, QStringView text);
     void onContentsChange(int from, int removed, int added);
     std::vector<int> otherBreaksIn(int from, int to) const;
