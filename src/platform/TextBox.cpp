@@ -539,6 +539,14 @@ void TextBox::setSelText(const QString& text)
     ensureCursorVisible();
 }
 
+void TextBox::setSelTextLeavingNoUndo(const QString& text)
+{
+    // With undo off the edit leaves no undo step, and switching it off empties the undo buffer.
+    document()->setUndoRedoEnabled(false);
+    setSelText(text);
+    document()->setUndoRedoEnabled(true);
+}
+
 // ---- One-level undo ----
 
 // Qt keeps every undo step; the box shows only the last action. The stack is emptied when an

@@ -65,6 +65,8 @@ public:
     QString selText() const;
     // Replaces the selection or inserts at the caret; one undo action; the caret ends after it.
     void setSelText(const QString& text);
+    // Replaces the selection as setSelText() does, but leaves nothing to undo, as setText() does.
+    void setSelTextLeavingNoUndo(const QString& text);
 
     // One-level undo: reverts the last edit action; a second call re-applies it.
     void undoLastEdit();

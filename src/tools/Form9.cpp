@@ -7,7 +7,6 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTextDocument>
 
 #include <algorithm>
 
@@ -102,11 +101,7 @@ void Form9::ConvertLetter(bool Upp)
 // caret is put back; the replacement of the changed part does the same.
 void Form9::replaceLeavingNoUndo(platform::TextBox& box, const QString& replacement)
 {
-    QTextDocument* document = box.document();
-    // With undo off the edit leaves no undo step, and switching it off empties the undo buffer.
-    document->setUndoRedoEnabled(false);
-    box.setSelText(replacement);
-    document->setUndoRedoEnabled(true);
+    box.setSelTextLeavingNoUndo(replacement);
     box.setSelStart(0);
 }
 
