@@ -310,8 +310,7 @@ TextBox::TextBox(QWidget* parent)
             [this](const QTextBlock& block, qreal top, qreal bottom) {
                 const qreal blockTop =
                     blockBoundingGeometry(block).translated(contentOffset()).top();
-                viewport()->update(
-                    QRectF(0, blockTop + top, viewport()->width(), bottom - top).toAlignedRect());
+                repaintBand(blockTop + top, blockTop + bottom);
             });
 }
 
@@ -646,9 +645,14 @@ void TextBox::repaintChangedBlocks(const ShownBlocks& before, const ChangedRegio
     for (; block.isValid() && block.blockNumber() <= std::min(lastChanged, lastShown);
          block = block.next()) {
         const QRectF shown = blockBoundingGeometry(block).translated(contentOffset());
-        viewport()->update(
-            QRectF(0, shown.top(), viewport()->width(), shown.height()).toAlignedRect());
+        repaintBand(shown.top(), shown.bottom());
     }
+}
+
+// The view's full width between the two heights, in viewport coordinates.
+void TextBox::repaintBand(qreal top, qreal bottom)
+{
+    viewport()->update(QRectF(0, top, viewport()->width(), bottom - top).toAlignedRect());
 }
 
 // ---- Keys ----

@@ -157,6 +157,7 @@ private:
     };
     ShownBlocks shownBlocks() const;
     void repaintChangedBlocks(const ShownBlocks& before, const ChangedRegion& changed);
+    void repaintBand(qreal top, qreal bottom);
 
     // The one-level undo: the current action is the undo steps above m_actionBase.
     void startAction();
