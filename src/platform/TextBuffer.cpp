@@ -1,0 +1,80 @@
+#include "platform/TextBuffer.h"
+
+#include <algorithm>
+
+namespace platform {
+
+qsizetype lineBreakLength(QStringView text, qsizetype i)
+{
+    switch (text[i].unicode()) {
+    case u'\r':
+        return i + 1 < text.size() && text[i + 1] == u'\n' ? 2 : 1;
+    case u'\n':
+    case QChar::ParagraphSeparator:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+TextBuffer::TextBuffer() : m_starts{0} {}
+
+int TextBuffer::paragraphEnd(int paragraph) const
+{
+    const std::size_t next = std::size_t(paragraph) + 1;
+    if (next == m_starts.size())
+        return int(m_text.size());
+    const int nextStart = m_starts[next];
+    const bool crLf = nextStart >= 2 && m_text[nextStart - 1] == u'\n' && m_text[nextStart - 2] == u'\r';
+    return nextStart - (crLf ? 2 : 1);
+}
+
+QStringView TextBuffer::paragraphText(int paragraph) const
+{
+    const int start = paragraphStart(paragraph);
+    return QStringView(m_text).mid(start, paragraphEnd(paragraph) - start);
+}
+
+int TextBuffer::paragraphAt(qsizetype position) const
+{
+    const auto after = std::upper_bound(m_starts.begin(), m_starts.end(), position);
+    return int(after - m_starts.begin()) - 1;
+}
+
+TextBuffer::ParagraphChange TextBuffer::replace(qsizetype from, qsizetype length, QStringView with)
+{
+    from = std::clamp<qsizetype>(from, 0, m_text.size());
+    length = std::clamp<qsizetype>(length, 0, m_text.size() - from);
+    // The breaks are found again from the start of the paragraph before the edit's position (a CR
+    // just before it may now pair with an LF) to the first start more than one character after
+    // the replaced text (a CR LF there may have lost its CR); beyond that, no break can change.
+    ParagraphChange change;
+    change.first = paragraphAt(std::max<qsizetype>(from - 1, 0));
+    const auto firstKept = std::upper_bound(m_starts.begin(), m_starts.end(), from + length + 1);
+    change.removed = int(firstKept - m_starts.begin()) - change.first;
+    const qsizetype scanFrom = m_starts[std::size_t(change.first)];
+
+    m_text.replace(from, length, with.toString());
+    const qsizetype shift = with.size() - length;
+    for (auto start = firstKept; start != m_starts.end(); ++start)
+        *start = int(*start + shift);
+    const qsizetype scanTo = firstKept == m_starts.end() ? m_text.size() : *firstKept;
+
+    std::vector<int> found{int(scanFrom)};
+    for (qsizetype i = scanFrom; i < scanTo; ++i) {
+        if (const qsizetype breakLength = lineBreakLength(m_text, i)) {
+            i += breakLength - 1;
+            found.push_back(int(i + 1));
+        }
+    }
+    // A break that ends just before the first kept start is that start's own.
+    if (firstKept != m_starts.end() && found.back() == *firstKept)
+        found.pop_back();
+    change.added = int(found.size());
+    const auto firstReplaced = m_starts.begin() + change.first;
+    m_starts.erase(firstReplaced, m_starts.begin() + (change.first + change.removed));
+    m_starts.insert(m_starts.begin() + change.first, found.begin(), found.end());
+    return change;
+}
+
+} // namespace platform

@@ -1,0 +1,213 @@
+#include "platform/WrappedLines.h"
+
+#include <QFontMetricsF>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+int displayedLineEnd(QStringView paragraph, int start, const LineGeometry& geometry, int guess)
+{
+    const int remaining = int(paragraph.size()) - start;
+    if (remaining <= 0)
+        return start;
+    // A line's end is certain when the text laid out goes on past it: Qt ends a line by what
+    // fits, and a word cut short by the end of the text laid out fits when the whole word would
+    // not only if the line then reaches that end.
+    for (int length = guess + guess / 4 + 16;; length *= 2) {
+        const bool whole = length >= remaining;
+        QTextLayout layout(paragraph.mid(start, std::min(length, remaining)).toString(),
+                           geometry.font);
+        layout.setTextOption(geometry.option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(geometry.width);
+        const bool moreText = layout.createLine().isValid();
+        layout.endLayout();
+        if (moreText || whole)
+            return start + line.textLength();
+    }
+}
+
+WrappedLines::WrappedLines(const TextBuffer& buffer)
+    : m_buffer(buffer), m_paragraphs(std::size_t(buffer.paragraphCount()))
+{
+}
+
+void WrappedLines::setGeometry(const LineGeometry& geometry)
+{
+    m_geometry = geometry;
+    for (Paragraph& lines : m_paragraphs)
+        lines = Paragraph();
+    m_firstIncomplete = 0;
+    m_linesBroken = 0;
+    m_charactersBroken = 0;
+}
+
+void WrappedLines::textReplaced(const TextBuffer::ParagraphChange& change, qsizetype from,
+                                qsizetype removed, qsizetype added)
+{
+    const auto first = m_paragraphs.begin() + change.first;
+    const int offset = int(from) - m_buffer.paragraphStart(change.first);
+    if (change.removed == 1 && change.added == 1) {
+        editWithin(*first, offset, int(removed), int(added));
+    } else {
+        // The first paragraph keeps its lines before the edit; the others are new.
+        Paragraph kept = *first;
+        editWithin(kept, offset, int(removed), int(added));
+        kept.starts.resize(std::size_t(kept.exact));
+        kept.tailComplete = false;
+        m_paragraphs.erase(first, first + change.removed);
+        m_paragraphs.insert(m_paragraphs.begin() + change.first, std::size_t(change.added),
+                            Paragraph());
+        m_paragraphs[std::size_t(change.first)] = std::move(kept);
+    }
+    noteIncomplete(change.first);
+}
+
+void WrappedLines::editWithin(Paragraph& lines, int offset, int removed, int added)
+{
+    // The line before the one holding the edit may take a word of it: lines up to the one before
+    // that stay. The rest move with the text behind the edit, or go with the removed text.
+    std::vector<int>& starts = lines.starts;
+    const auto exactEnd = starts.begin() + lines.exact;
+    const int editedLine = int(std::upper_bound(starts.begin(), exactEnd, offset) - starts.begin());
+    const int kept = std::max(0, std::min(lines.exact, editedLine - 2));
+    const int shift = added - removed;
+    const int oldestStale = lines.exact < int(starts.size()) ? starts[std::size_t(lines.exact)] : -1;
+    const auto staleFrom = starts.begin() + kept;
+    const auto removedFrom = std::upper_bound(staleFrom, starts.end(), offset);
+    const auto removedTo = std::upper_bound(removedFrom, starts.end(), offset + removed);
+    for (auto start = removedTo; start != starts.end(); ++start)
+        *start += shift;
+    starts.erase(removedFrom, removedTo);
+
+    const auto moved = [&](int position) {
+        return position > offset + removed ? position + shift : std::max(position, offset + added);
+    };
+    if (lines.complete) {
+        lines.trustedFrom = offset + added;
+        lines.tailComplete = true;
+    } else {
+        // Stale starts left by an earlier edit follow the ones broken since: the two agree only
+        // behind the older ones' first start.
+        const int olderFrom = oldestStale < 0 ? 0 : moved(oldestStale);
+        lines.trustedFrom = std::max(moved(lines.trustedFrom), olderFrom);
+    }
+    lines.exact = kept;
+    lines.complete = false;
+}
+
+void WrappedLines::noteIncomplete(int paragraph)
+{
+    m_firstIncomplete = std::min(m_firstIncomplete, paragraph);
+}
+
+int WrappedLines::charactersPerLine() const
+{
+    if (m_linesBroken > 0)
+        return int(std::max<qint64>(1, m_charactersBroken / m_linesBroken));
+    const qreal average = QFontMetricsF(m_geometry.font).averageCharWidth();
+    return std::max(1, int(m_geometry.width / std::max<qreal>(average, 1)));
+}
+
+void WrappedLines::breakNextLine(int paragraph)
+{
+    Paragraph& lines = m_paragraphs[std::size_t(paragraph)];
+    const QStringView text = m_buffer.paragraphText(paragraph);
+    std::vector<int>& starts = lines.starts;
+    const int start = lines.exact == 0 ? 0 : starts[std::size_t(lines.exact - 1)];
+    const int end = displayedLineEnd(text, start, m_geometry, charactersPerLine());
+    ++m_linesBroken;
+    m_charactersBroken += end - start;
+
+    const auto staleFrom = starts.begin() + lines.exact;
+    const auto atOrAfter = std::lower_bound(staleFrom, starts.end(), end);
+    if (end >= text.size()) {
+        starts.resize(std::size_t(lines.exact));
+        lines.complete = true;
+    } else if (end >= lines.trustedFrom && atOrAfter != starts.end() && *atOrAfter == end) {
+        // From here on the text is what it was when the stale lines were broken.
+        starts.erase(staleFrom, atOrAfter);
+        lines.exact = int(starts.size());
+        lines.complete = lines.tailComplete;
+    } else {
+        const auto after = std::upper_bound(atOrAfter, starts.end(), end);
+        starts.insert(starts.erase(staleFrom, after), end);
+        ++lines.exact;
+    }
+    if (lines.complete) {
+        lines.trustedFrom = 0;
+        lines.tailComplete = false;
+    }
+}
+
+void WrappedLines::breakWhile(int paragraph, auto&& needed)
+{
+    const Paragraph& lines = m_paragraphs[std::size_t(paragraph)];
+    while (!lines.complete && needed(lines))
+        breakNextLine(paragraph);
+}
+
+int WrappedLines::lineAt(int paragraph, int offset)
+{
+    // Known once a line starts after the position, or the paragraph is complete.
+    breakWhile(paragraph, [&](const Paragraph& lines) {
+        return lines.exact == 0 || lines.starts[std::size_t(lines.exact - 1)] <= offset;
+    });
+    const Paragraph& lines = m_paragraphs[std::size_t(paragraph)];
+    const auto exactEnd = lines.starts.begin() + lines.exact;
+    return int(std::upper_bound(lines.starts.begin(), exactEnd, offset) - lines.starts.begin());
+}
+
+int WrappedLines::lineStart(int paragraph, int line)
+{
+    if (line == 0)
+        return 0;
+    breakWhile(paragraph, [&](const Paragraph& lines) { return lines.exact < line; });
+    return m_paragraphs[std::size_t(paragraph)].starts[std::size_t(line - 1)];
+}
+
+int WrappedLines::lineEnd(int paragraph, int line)
+{
+    breakWhile(paragraph, [&](const Paragraph& lines) { return lines.exact <= line; });
+    const Paragraph& lines = m_paragraphs[std::size_t(paragraph)];
+    return line < lines.exact ? lines.starts[std::size_t(line)]
+                              : int(m_buffer.paragraphText(paragraph).size());
+}
+
+int WrappedLines::lineCount(int paragraph)
+{
+    breakWhile(paragraph, [](const Paragraph&) { return true; });
+    return int(m_paragraphs[std::size_t(paragraph)].starts.size()) + 1;
+}
+
+int WrappedLines::estimatedLineCount(int paragraph) const
+{
+    const Paragraph& lines = m_paragraphs[std::size_t(paragraph)];
+    if (lines.complete || lines.tailComplete)
+        return int(lines.starts.size()) + 1;
+    const int known = lines.exact == 0 ? 0 : lines.starts[std::size_t(lines.exact - 1)];
+    const int rest = int(m_buffer.paragraphText(paragraph).size()) - known;
+    const int perLine = charactersPerLine();
+    return lines.exact + std::max(1, (rest + perLine - 1) / perLine);
+}
+
+bool WrappedLines::breakRemaining(const QDeadlineTimer& deadline)
+{
+    const int count = int(m_paragraphs.size());
+    while (m_firstIncomplete < count) {
+        if (m_paragraphs[std::size_t(m_firstIncomplete)].complete) {
+            ++m_firstIncomplete;
+            continue;
+        }
+        if (deadline.hasExpired())
+            return false;
+        breakNextLine(m_firstIncomplete);
+    }
+    return true;
+}
+
+} // namespace platform

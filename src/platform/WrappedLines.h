@@ -1,0 +1,96 @@
+#pragma once
+
+#include "platform/TextBuffer.h"
+
+#include <QDeadlineTimer>
+#include <QFont>
+#include <QTextOption>
+
+#include <vector>
+
+namespace platform {
+
+// What decides where a paragraph's displayed lines end: the face, the width the lines may fill
+// and the text option (wrap mode, tab stops).
+struct LineGeometry {
+    QFont font;
+    qreal width = 0;
+    QTextOption option;
+};
+
+// The end of the displayed line that starts at `start` in the paragraph, where a layout of the
+// whole paragraph would end it (see breakIntoLines), found by laying out only a little more of
+// the text than the line holds: a line costs its own characters, whatever the paragraph's length.
+// `guess` is about how many characters the line holds.
+int displayedLineEnd(QStringView paragraph, int start, const LineGeometry& geometry, int guess);
+
+// Where the displayed lines of a buffer's paragraphs start, found as they are asked for and kept
+// across edits. An edit in a paragraph keeps its lines up to the one before the edited line; the
+// lines after are broken again when asked for, and as soon as one ends where a line ended before
+// the edit, behind the edited text, the rest are known again. What has not been asked for is
+// broken by breakRemaining(), in slices, when the caller has time; until then the line counts are
+// estimates.
+class WrappedLines {
+public:
+    explicit WrappedLines(const TextBuffer& buffer);
+
+    // A new face, width or option: every paragraph is broken again when asked for.
+    void setGeometry(const LineGeometry& geometry);
+    const LineGeometry& geometry() const { return m_geometry; }
+
+    // To be called after each replacement in the buffer, with what it returned: `removed`
+    // characters at `from` replaced by `added`.
+    void textReplaced(const TextBuffer::ParagraphChange& change, qsizetype from, qsizetype removed,
+                      qsizetype added);
+
+    // The displayed line of the paragraph that holds the position (from the paragraph's start);
+    // a position where a line is wrapped belongs to the line it starts.
+    int lineAt(int paragraph, int offset);
+    // Where the line starts in the paragraph; the line must exist (line < lineCount()).
+    int lineStart(int paragraph, int line);
+    // Where the line ends: the next line's start, or the paragraph's length for its last line.
+    int lineEnd(int paragraph, int line);
+    // How many lines the paragraph has, at least one. Breaks the whole paragraph if need be.
+    int lineCount(int paragraph);
+    // The paragraph's line count as far as it is known, estimated for the rest; breaks nothing.
+    int estimatedLineCount(int paragraph) const;
+    // Whether every line of every paragraph is known.
+    bool isComplete() const { return m_firstIncomplete >= int(m_paragraphs.size()); }
+
+    // Breaks lines not yet known, a paragraph at a time, until the deadline; whether all are.
+    bool breakRemaining(const QDeadlineTimer& deadline);
+
+private:
+    // Where a paragraph's lines after the first start. The first `exact` starts are those of its
+    // text now; the ones after them were exact before the latest edits, moved with the text, and
+    // stand for estimates until they are confirmed.
+    struct Paragraph {
+        std::vector<int> starts;
+        int exact = 0;
+        // Lines broken anew that end where a line ended before (at or after this position, which
+        // lies behind every edit since the paragraph was last complete) confirm the rest.
+        int trustedFrom = 0;
+        // Whether the stale starts reach the paragraph's end, as they came from a complete one.
+        bool tailComplete = false;
+        bool complete = false;
+    };
+
+    // Breaks the next unknown line of the paragraph.
+    void breakNextLine(int paragraph);
+    void breakWhile(int paragraph, auto&& needed);
+    // Marks what an edit inside one paragraph may have changed.
+    void editWithin(Paragraph& lines, int offset, int removed, int added);
+    void noteIncomplete(int paragraph);
+    int charactersPerLine() const;
+
+    const TextBuffer& m_buffer;
+    LineGeometry m_geometry;
+    std::vector<Paragraph> m_paragraphs;
+    // No paragraph before this one has lines left to break.
+    int m_firstIncomplete = 0;
+    // Lines broken and the characters they held, for guessing line lengths.
+    qint64 m_linesBroken = 0;
+    qint64 m_charactersBroken = 0;
+};
+
+} // namespace platform

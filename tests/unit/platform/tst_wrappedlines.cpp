@@ -1,0 +1,181 @@
+#include "platform/Fonts.h"
+#include "platform/TextBoxLayout.h"
+#include "platform/WrappedLines.h"
+#include "support/TestMain.h"
+
+#include <QRandomGenerator>
+#include <QTextLayout>
+
+using platform::LineGeometry;
+using platform::TextBuffer;
+using platform::WrappedLines;
+
+namespace {
+
+constexpr qreal Width = 300;
+
+LineGeometry geometry(const QString& face)
+{
+    LineGeometry result;
+    result.font = platform::makeFont(face, 10.5);
+    result.width = Width;
+    result.option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    result.option.setTabStopDistance(48);
+    return result;
+}
+
+// Where the lines after the first start when the whole paragraph is laid out at once, as the text
+// box lays out a block.
+QList<int> lineStartsLaidOutWhole(const QString& paragraph, const LineGeometry& geometry)
+{
+    QTextLayout layout(paragraph, geometry.font);
+    layout.setTextOption(geometry.option);
+    QList<int> starts;
+    layout.beginLayout();
+    platform::breakIntoLines(layout, paragraph, geometry.width, [&](QTextLine& line) {
+        if (line.textStart() > 0)
+            starts.append(line.textStart());
+    });
+    layout.endLayout();
+    return starts;
+}
+
+QList<int> lineStarts(WrappedLines& lines, int paragraph)
+{
+    QList<int> starts;
+    for (int line = 1; line < lines.lineCount(paragraph); ++line)
+        starts.append(lines.lineStart(paragraph, line));
+    return starts;
+}
+
+// Paragraphs that stress line breaking: runs without a break opportunity over many lines, words,
+// spaces and tabs, Chinese with its punctuation, a line separator.
+QString paragraph(const QString& kind)
+{
+    if (kind == u"unbroken")
+        return QString(3000, u'x');
+    if (kind == u"words")
+        return QStringLiteral("The quick brown fox jumps over the lazy dog. ").repeated(60);
+    if (kind == u"chinese")
+        return QStringLiteral("墨舟记事：今天把文本框的撤销做完了，明天写测试。").repeated(60);
+    if (kind == u"mixed")
+        return QStringLiteral("word\tx-ray  (a) 墨舟，“引号”\u2028") + QString(400, u'y') +
+               QStringLiteral("    ") + QString(90, u' ') + QStringLiteral("end. ").repeated(40);
+    return QString();
+}
+
+const QStringList Kinds = {QStringLiteral("unbroken"), QStringLiteral("words"),
+                           QStringLiteral("chinese"), QStringLiteral("mixed")};
+
+} // namespace
+
+class WrappedLinesTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // Broken a line at a time, a paragraph has the lines the whole paragraph laid out has.
+    void linesAreThoseOfTheWholeParagraph_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("face");
+        for (const QString& kind : Kinds) {
+            for (const QString& face : {QStringLiteral("宋体"), QStringLiteral("Fixedsys")})
+                QTest::addRow("%s, %s", qPrintable(kind), qPrintable(face)) << paragraph(kind) << face;
+        }
+        QTest::newRow("empty") << QString() << QStringLiteral("宋体");
+        QTest::newRow("one short line") << QStringLiteral("short") << QStringLiteral("宋体");
+    }
+    void linesAreThoseOfTheWholeParagraph()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, face);
+        TextBuffer buffer;
+        buffer.setText(text);
+        WrappedLines lines(buffer);
+        lines.setGeometry(geometry(face));
+        const int estimated = lines.estimatedLineCount(0);
+        QCOMPARE(lineStarts(lines, 0), lineStartsLaidOutWhole(text, lines.geometry()));
+        QCOMPARE(lines.estimatedLineCount(0), lines.lineCount(0));
+        // Before any line was broken the count was a guess, but not a wild one.
+        QVERIFY2(estimated * 2 >= lines.lineCount(0) && estimated <= 2 * lines.lineCount(0) + 1,
+                 qPrintable(QStringLiteral("%1 for %2").arg(estimated).arg(lines.lineCount(0))));
+    }
+
+    // After edits anywhere in a long paragraph, some of them looked at only near the edit and the
+    // rest left to the slices of idle time, the lines are those of the edited paragraph laid out
+    // anew: the lines kept, the lines confirmed and the ones broken again all agree.
+    void editsKeepTheLinesRight_data()
+    {
+        QTest::addColumn<QString>("text");
+        for (const QString& kind : Kinds)
+            QTest::newRow(qPrintable(kind)) << paragraph(kind);
+    }
+    void editsKeepTheLinesRight()
+    {
+        QFETCH(QString, text);
+        const QStringList inserts = {QStringLiteral("x"), QStringLiteral(" "), QStringLiteral("墨"),
+                                     QStringLiteral("long insertion "), QStringLiteral("\t"),
+                                     QStringLiteral("\r\n"), QString()};
+        QRandomGenerator random(13);
+        TextBuffer buffer;
+        WrappedLines lines(buffer);
+        lines.setGeometry(geometry(QStringLiteral("宋体")));
+        lines.textReplaced(buffer.setText(text), 0, 0, text.size());
+        lines.breakRemaining(QDeadlineTimer::Forever);
+        for (int edit = 0; edit < 60; ++edit) {
+            const int from = random.bounded(int(buffer.size()) + 1);
+            const int removed = random.bounded(3) == 0 ? random.bounded(5) : 0;
+            const QString& with = inserts[random.bounded(int(inserts.size()))];
+            const qsizetype removedCount = std::min<qsizetype>(removed, buffer.size() - from);
+            lines.textReplaced(buffer.replace(from, removed, with), from, removedCount, with.size());
+            // Now the caret's line, as a view would ask; now and then a slice of idle time.
+            const int at = buffer.paragraphAt(from + with.size());
+            lines.lineAt(at, int(from + with.size()) - buffer.paragraphStart(at));
+            if (edit % 4 == 0)
+                lines.breakRemaining(QDeadlineTimer(0));
+            if (edit % 10 != 9)
+                continue;
+            for (int i = 0; i < buffer.paragraphCount(); ++i) {
+                const QString paragraphText = buffer.paragraphText(i).toString();
+                QCOMPARE(lineStarts(lines, i), lineStartsLaidOutWhole(paragraphText, lines.geometry()));
+            }
+        }
+        QVERIFY(lines.breakRemaining(QDeadlineTimer::Forever));
+        QVERIFY(lines.isComplete());
+    }
+
+    // The line that holds a position, and the ends of lines, as a caret and a paint ask for them.
+    void positionsAndLines()
+    {
+        const QString text = paragraph(QStringLiteral("words"));
+        TextBuffer buffer;
+        buffer.setText(text);
+        WrappedLines lines(buffer);
+        lines.setGeometry(geometry(QStringLiteral("宋体")));
+        const QList<int> starts = lineStartsLaidOutWhole(text, lines.geometry());
+        QVERIFY(starts.size() > 3);
+        QCOMPARE(lines.lineAt(0, 0), 0);
+        QCOMPARE(lines.lineAt(0, starts[2] - 1), 2);
+        QCOMPARE(lines.lineAt(0, starts[2]), 3); // a wrapped line's end belongs to the next
+        QCOMPARE(lines.lineAt(0, int(text.size())), int(starts.size()));
+        QCOMPARE(lines.lineEnd(0, 1), starts[1]);
+        QCOMPARE(lines.lineEnd(0, int(starts.size())), int(text.size()));
+    }
+
+    // Empty lines cost nothing to break: a load of 32,767 of them is known at once.
+    void emptyLines()
+    {
+        TextBuffer buffer;
+        WrappedLines lines(buffer);
+        lines.setGeometry(geometry(QStringLiteral("宋体")));
+        const QString text = QStringLiteral("\r\n").repeated(32767);
+        lines.textReplaced(buffer.setText(text), 0, 0, text.size());
+        QCOMPARE(buffer.paragraphCount(), 32768);
+        QVERIFY(lines.breakRemaining(QDeadlineTimer(2000)));
+        QCOMPARE(lines.lineCount(32767), 1);
+        QCOMPARE(lines.estimatedLineCount(100), 1);
+    }
+};
+
+QUILLPAD_TEST_MAIN(WrappedLinesTest)
+#include "tst_wrappedlines.moc"
