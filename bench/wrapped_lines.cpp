@@ -1,0 +1,164 @@
+// Prints what a text box built on platform::TextBuffer and platform::WrappedLines would spend on
+// the documents that are slow in a box built on Qt's text document: the load with the first
+// screen broken into lines, laid out and drawn; a key at the start and at the end of the text,
+// with the lines of the screen broken again, laid out and drawn; what is left for idle time after
+// a key at the start; a whole-text replacement and putting the text back. Each line on the screen
+// is a QTextLayout of its own, drawn into an image of a window's size. Medians in microseconds,
+// of the clock and of this thread's processor time.
+//   wrapped_lines
+
+#include "BenchApplication.h"
+#include "Median.h"
+#include "platform/Fonts.h"
+#include "platform/WrappedLines.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <cstdio>
+#include <ctime>
+
+namespace {
+
+constexpr int DocumentLength = 65535;
+constexpr QSize Window(640, 420);
+
+using platform::TextBuffer;
+using platform::WrappedLines;
+
+double threadMicroseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e6 + double(now.tv_nsec) / 1e3;
+}
+
+// A text box reduced to what a key costs: the text, its lines, and a screen drawn from a line on.
+struct Box {
+    TextBuffer buffer;
+    WrappedLines lines{buffer};
+    QImage screen{Window, QImage::Format_RGB32};
+    qreal lineHeight = 0;
+
+    Box()
+    {
+        platform::LineGeometry geometry;
+        geometry.font = platform::makeFont(QStringLiteral("宋体"), 10.5);
+        geometry.width = Window.width() - 8;
+        geometry.option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        lines.setGeometry(geometry);
+        lineHeight = QFontMetricsF(geometry.font).lineSpacing();
+    }
+
+    void replace(qsizetype from, qsizetype length, const QString& with)
+    {
+        const qsizetype removed = std::min(length, buffer.size() - from);
+        lines.textReplaced(buffer.replace(from, length, with), from, removed, with.size());
+    }
+
+    // Draws the screen from the line that holds the position on: each line broken, laid out
+    // and drawn on its own; without `draw`, only broken.
+    void drawFrom(qsizetype position, bool draw = true)
+    {
+        screen.fill(Qt::white);
+        QPainter painter(&screen);
+        int paragraph = buffer.paragraphAt(position);
+        int line = lines.lineAt(paragraph, int(position) - buffer.paragraphStart(paragraph));
+        for (qreal y = 0; y < Window.height() && paragraph < buffer.paragraphCount(); y += lineHeight) {
+            const QStringView text = buffer.paragraphText(paragraph);
+            const int start = lines.lineStart(paragraph, line);
+            if (!draw) {
+                if (lines.lineEnd(paragraph, line++) == text.size()) {
+                    ++paragraph;
+                    line = 0;
+                }
+                continue;
+            }
+            QTextLayout layout(text.mid(start, lines.lineEnd(paragraph, line) - start).toString(),
+                               lines.geometry().font);
+            layout.beginLayout();
+            layout.createLine().setLineWidth(lines.geometry().width);
+            layout.endLayout();
+            layout.draw(&painter, QPointF(4, y));
+            if (lines.lineEnd(paragraph, line++) == text.size()) {
+                ++paragraph;
+                line = 0;
+            }
+        }
+    }
+};
+
+struct Cost {
+    double clock;
+    double processor;
+};
+
+Cost cost(int runs, const std::function<void()>& work, const std::function<void()>& prepare = {})
+{
+    double processor = 0;
+    std::vector<double> processors;
+    const double clock = medianMicroseconds(
+        runs,
+        [&] {
+            const double before = threadMicroseconds();
+            work();
+            processors.push_back(threadMicroseconds() - before);
+        },
+        prepare);
+    std::nth_element(processors.begin(), processors.begin() + runs / 2, processors.end());
+    processor = processors[std::size_t(runs / 2)];
+    return {clock, processor};
+}
+
+void print(const char* what, Cost figures)
+{
+    std::printf("  %-44s %9.1f us  (processor %9.1f us)\n", what, figures.clock, figures.processor);
+}
+
+void measure(const char* name, const QString& document)
+{
+    std::printf("%s (%lld characters)\n", name, static_cast<long long>(document.size()));
+    Box box;
+    print("load, first screen drawn", cost(9, [&] {
+              box.replace(0, box.buffer.size(), document);
+              box.drawFrom(0);
+          }));
+    print("key at the start, screen drawn", cost(51, [&] {
+              box.replace(0, 0, QStringLiteral("a"));
+              box.drawFrom(0);
+          }));
+    print("  the same, the screen's lines only broken", cost(51, [&] {
+              box.replace(0, 0, QStringLiteral("a"));
+              box.drawFrom(0, false);
+          }));
+    print("  then every line broken (idle time)", cost(9, [&] {
+              box.lines.breakRemaining(QDeadlineTimer::Forever);
+          }, [&] { box.replace(0, 0, QStringLiteral("a")); }));
+    print("key at the end, screen drawn", cost(51, [&] {
+              box.replace(box.buffer.size(), 0, QStringLiteral("a"));
+              box.drawFrom(std::max<qsizetype>(0, box.buffer.size() - 1500));
+          }, [&] { box.lines.breakRemaining(QDeadlineTimer::Forever); }));
+    print("whole text replaced by a letter, drawn", cost(9, [&] {
+              box.replace(0, box.buffer.size(), QStringLiteral("a"));
+              box.drawFrom(0);
+          }, [&] { box.replace(0, box.buffer.size(), document); }));
+    print("the text put back (its undo), drawn", cost(9, [&] {
+              box.replace(0, box.buffer.size(), document);
+              box.drawFrom(0);
+          }, [&] { box.replace(0, box.buffer.size(), QStringLiteral("a")); }));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    BenchApplication app(argc, argv);
+    const QString line = QStringLiteral("The quick brown fox jumps over the lazy dog, and QUILLPAD keeps it.\r\n");
+    measure("ordinary lines", line.repeated(DocumentLength / int(line.size()) + 1).left(DocumentLength));
+    measure("32,767 empty lines", QStringLiteral("\r\n").repeated(DocumentLength / 2) + u'x');
+    measure("one line without spaces", QString(65000, u'x'));
+    measure("one line of Chinese", QString(32000, QChar(0x58A8)));
+    return 0;
+}
