@@ -1,21 +1,19 @@
-// Prints what a text box built on platform::TextBuffer and platform::WrappedLines would spend on
-// the documents that are slow in a box built on Qt's text document: the load with the first
-// screen broken into lines, laid out and drawn; a key at the start and at the end of the text,
-// with the lines of the screen broken again, laid out and drawn; what is left for idle time after
-// a key at the start; a whole-text replacement and putting the text back. Each line on the screen
-// is a QTextLayout of its own, drawn into an image of a window's size. Medians in microseconds,
-// of the clock and of this thread's processor time.
+// Prints what a text box built on platform::TextBuffer and platform::TextView (its lines from
+// platform::WrappedLines) would spend on the documents that are slow in a box built on Qt's text
+// document: the load with the first screen broken into lines, laid out and drawn; a key at the
+// start and at the end of the text, with the screen's lines broken again and the whole screen
+// drawn; what is left for idle time after a key at the start; a whole-text replacement and putting
+// the text back. The view keeps the layouts of the lines it drew and lays out again only lines
+// whose text changed. Medians in microseconds, of the clock and of this thread's processor time.
 //   wrapped_lines
 
 #include "BenchApplication.h"
 #include "Median.h"
 #include "platform/Fonts.h"
-#include "platform/WrappedLines.h"
+#include "platform/TextView.h"
 
-#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
-#include <QTextLayout>
 
 #include <cstdio>
 #include <ctime>
@@ -26,7 +24,7 @@ constexpr int DocumentLength = 65535;
 constexpr QSize Window(640, 420);
 
 using platform::TextBuffer;
-using platform::WrappedLines;
+using platform::TextView;
 
 double threadMicroseconds()
 {
@@ -35,12 +33,11 @@ double threadMicroseconds()
     return double(now.tv_sec) * 1e6 + double(now.tv_nsec) / 1e3;
 }
 
-// A text box reduced to what a key costs: the text, its lines, and a screen drawn from a line on.
+// A text box reduced to what a key costs: the text, its view, and a screen drawn by the view.
 struct Box {
     TextBuffer buffer;
-    WrappedLines lines{buffer};
+    TextView view{buffer};
     QImage screen{Window, QImage::Format_RGB32};
-    qreal lineHeight = 0;
 
     Box()
     {
@@ -48,45 +45,28 @@ struct Box {
         geometry.font = platform::makeFont(QStringLiteral("宋体"), 10.5);
         geometry.width = Window.width() - 8;
         geometry.option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        lines.setGeometry(geometry);
-        lineHeight = QFontMetricsF(geometry.font).lineSpacing();
+        view.setGeometry(geometry);
     }
 
     void replace(qsizetype from, qsizetype length, const QString& with)
     {
         const qsizetype removed = std::min(length, buffer.size() - from);
-        lines.textReplaced(buffer.replace(from, length, with), from, removed, with.size());
+        view.textReplaced(buffer.replace(from, length, with), from, removed, with.size());
     }
 
-    // Draws the screen from the line that holds the position on: each line broken, laid out
-    // and drawn on its own; without `draw`, only broken.
+    // Draws the screen from the line that holds the position on; without `draw`, only breaks the
+    // screen's lines.
     void drawFrom(qsizetype position, bool draw = true)
     {
+        view.setTop(view.lineOf(position));
+        if (!draw) {
+            view.lineBelow(view.top(), Window.height() / int(view.lineHeight()));
+            return;
+        }
         screen.fill(Qt::white);
         QPainter painter(&screen);
-        int paragraph = buffer.paragraphAt(position);
-        int line = lines.lineAt(paragraph, int(position) - buffer.paragraphStart(paragraph));
-        for (qreal y = 0; y < Window.height() && paragraph < buffer.paragraphCount(); y += lineHeight) {
-            const QStringView text = buffer.paragraphText(paragraph);
-            const int start = lines.lineStart(paragraph, line);
-            if (!draw) {
-                if (lines.lineEnd(paragraph, line++) == text.size()) {
-                    ++paragraph;
-                    line = 0;
-                }
-                continue;
-            }
-            QTextLayout layout(text.mid(start, lines.lineEnd(paragraph, line) - start).toString(),
-                               lines.geometry().font);
-            layout.beginLayout();
-            layout.createLine().setLineWidth(lines.geometry().width);
-            layout.endLayout();
-            layout.draw(&painter, QPointF(4, y));
-            if (lines.lineEnd(paragraph, line++) == text.size()) {
-                ++paragraph;
-                line = 0;
-            }
-        }
+        view.draw(painter, QRectF(QPointF(0, 0), Window), 0, 0, {Qt::black, Qt::blue, Qt::white});
+        view.dropHiddenLayouts();
     }
 };
 
@@ -134,12 +114,12 @@ void measure(const char* name, const QString& document)
               box.drawFrom(0, false);
           }));
     print("  then every line broken (idle time)", cost(9, [&] {
-              box.lines.breakRemaining(QDeadlineTimer::Forever);
+              box.view.lines().breakRemaining(QDeadlineTimer::Forever);
           }, [&] { box.replace(0, 0, QStringLiteral("a")); }));
     print("key at the end, screen drawn", cost(51, [&] {
               box.replace(box.buffer.size(), 0, QStringLiteral("a"));
               box.drawFrom(std::max<qsizetype>(0, box.buffer.size() - 1500));
-          }, [&] { box.lines.breakRemaining(QDeadlineTimer::Forever); }));
+          }, [&] { box.view.lines().breakRemaining(QDeadlineTimer::Forever); }));
     print("whole text replaced by a letter, drawn", cost(9, [&] {
               box.replace(0, box.buffer.size(), QStringLiteral("a"));
               box.drawFrom(0);

@@ -70,7 +70,8 @@ void WrappedLines::textReplaced(const TextBuffer::ParagraphChange& change, qsize
 void WrappedLines::editWithin(Paragraph& lines, int offset, int removed, int added)
 {
     // The line before the one holding the edit may take a word of it: lines up to the one before
-    // that stay. The rest move with the text behind the edit, or go with the removed text.
+    // that stay. The rest move with the text behind the edit, or go with the text edited: a line
+    // that started where the edit is starts other text now.
     std::vector<int>& starts = lines.starts;
     const auto exactEnd = starts.begin() + lines.exact;
     const int editedLine = int(std::upper_bound(starts.begin(), exactEnd, offset) - starts.begin());
@@ -78,7 +79,7 @@ void WrappedLines::editWithin(Paragraph& lines, int offset, int removed, int add
     const int shift = added - removed;
     const int oldestStale = lines.exact < int(starts.size()) ? starts[std::size_t(lines.exact)] : -1;
     const auto staleFrom = starts.begin() + kept;
-    const auto removedFrom = std::upper_bound(staleFrom, starts.end(), offset);
+    const auto removedFrom = std::lower_bound(staleFrom, starts.end(), offset);
     const auto removedTo = std::upper_bound(removedFrom, starts.end(), offset + removed);
     for (auto start = removedTo; start != starts.end(); ++start)
         *start += shift;
@@ -176,6 +177,12 @@ int WrappedLines::lineEnd(int paragraph, int line)
     const Paragraph& lines = m_paragraphs[std::size_t(paragraph)];
     return line < lines.exact ? lines.starts[std::size_t(line)]
                               : int(m_buffer.paragraphText(paragraph).size());
+}
+
+int WrappedLines::lineUpTo(int paragraph, int line)
+{
+    breakWhile(paragraph, [&](const Paragraph& lines) { return lines.exact < line; });
+    return std::min(line, m_paragraphs[std::size_t(paragraph)].exact);
 }
 
 int WrappedLines::lineCount(int paragraph)

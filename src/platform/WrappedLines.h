@@ -50,6 +50,8 @@ public:
     int lineStart(int paragraph, int line);
     // Where the line ends: the next line's start, or the paragraph's length for its last line.
     int lineEnd(int paragraph, int line);
+    // The line, or the paragraph's last when it has fewer; breaks no line after it.
+    int lineUpTo(int paragraph, int line);
     // How many lines the paragraph has, at least one. Breaks the whole paragraph if need be.
     int lineCount(int paragraph);
     // The paragraph's line count as far as it is known, estimated for the rest; breaks nothing.

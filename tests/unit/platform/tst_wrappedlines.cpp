@@ -123,7 +123,13 @@ private Q_SLOTS:
         lines.textReplaced(buffer.setText(text), 0, 0, text.size());
         lines.breakRemaining(QDeadlineTimer::Forever);
         for (int edit = 0; edit < 60; ++edit) {
-            const int from = random.bounded(int(buffer.size()) + 1);
+            // Half of the edits where a line starts, where a line kept and a line moved meet.
+            int from = random.bounded(int(buffer.size()) + 1);
+            if (edit % 2 == 0) {
+                const int paragraph = buffer.paragraphAt(from);
+                const int line = lines.lineAt(paragraph, from - buffer.paragraphStart(paragraph));
+                from = buffer.paragraphStart(paragraph) + lines.lineStart(paragraph, line);
+            }
             const int removed = random.bounded(3) == 0 ? random.bounded(5) : 0;
             const QString& with = inserts[random.bounded(int(inserts.size()))];
             const qsizetype removedCount = std::min<qsizetype>(removed, buffer.size() - from);
@@ -142,6 +148,30 @@ private Q_SLOTS:
         }
         QVERIFY(lines.breakRemaining(QDeadlineTimer::Forever));
         QVERIFY(lines.isComplete());
+    }
+
+    // Text removed where a line starts, with nothing in its place: the line that started there
+    // is not one to confirm the rest by.
+    void removalsWhereALineStarts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("removed");
+        for (const QString& kind : Kinds) {
+            for (const int removed : {1, 3, 25})
+                QTest::addRow("%s, %d removed", qPrintable(kind), removed) << paragraph(kind) << removed;
+        }
+    }
+    void removalsWhereALineStarts()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, removed);
+        TextBuffer buffer;
+        WrappedLines lines(buffer);
+        lines.setGeometry(geometry(QStringLiteral("宋体")));
+        lines.textReplaced(buffer.setText(text), 0, 0, text.size());
+        const int from = lines.lineStart(0, 6);
+        lines.textReplaced(buffer.replace(from, removed, QString()), from, removed, 0);
+        QCOMPARE(lineStarts(lines, 0), lineStartsLaidOutWhole(buffer.text(), lines.geometry()));
     }
 
     // The line that holds a position, and the ends of lines, as a caret and a paint ask for them.
