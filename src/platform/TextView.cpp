@@ -114,47 +114,66 @@ TextView::Line TextView::lineNumbered(int number)
     return lineBelow({paragraph, 0}, number);
 }
 
-int TextView::rowOf(Line line)
+int TextView::rowOf(Line line, int limit)
 {
-    // Counted line by line from the nearer end: meant for lines on or near the screen.
+    // Counted line by line from the first line shown: meant for lines on or near the screen.
+    const bool below = line.paragraph > m_top.paragraph ||
+                       (line.paragraph == m_top.paragraph && line.line >= m_top.line);
+    const int step = below ? 1 : -1;
     int row = 0;
-    if (line.paragraph > m_top.paragraph || (line.paragraph == m_top.paragraph && line.line >= m_top.line)) {
-        for (Line at = m_top; !(at == line); ++row) {
-            const Line next = lineBelow(at, 1);
-            if (next == at)
-                break;
-            at = next;
-        }
-        return row;
-    }
-    for (Line at = m_top; !(at == line); --row) {
-        const Line previous = lineBelow(at, -1);
-        if (previous == at)
+    for (Line at = m_top; !(at == line) && row != step * limit; row += step) {
+        const Line next = lineBelow(at, step);
+        if (next == at)
             break;
-        at = previous;
+        at = next;
     }
     return row;
 }
 
-QRectF TextView::caretRect(qsizetype position, qreal width)
+QRectF TextView::caretRect(qsizetype position, qreal width, int intoPreedit)
 {
     const Line line = lineOf(position);
     const QTextLine laidOut = layoutOf(line).lineAt(0);
-    const qreal x = laidOut.cursorToX(int(position - lineStart(line)));
+    int offset = int(position - lineStart(line));
+    if (m_preeditPosition >= 0 && position >= m_preeditPosition && lineOf(m_preeditPosition) == line)
+        offset += position == m_preeditPosition ? intoPreedit : int(m_preedit.size());
+    const qreal x = laidOut.cursorToX(offset);
     return {x, rowOf(line) * m_lineHeight, width, m_lineHeight};
 }
 
 qsizetype TextView::positionAt(QPointF point)
 {
     const int row = int(std::floor(point.y() / m_lineHeight));
-    const Line line = lineBelow(m_top, row);
-    const QTextLine laidOut = layoutOf(line).lineAt(0);
-    int offset = laidOut.xToCursor(point.x());
+    return positionIn(lineBelow(m_top, row), point.x());
+}
+
+qsizetype TextView::positionIn(Line line, qreal x)
+{
+    const qsizetype start = lineStart(line);
+    const qsizetype end = lineEnd(line);
+    int offset = layoutOf(line).lineAt(0).xToCursor(x);
+    if (m_preeditPosition >= start && m_preeditPosition <= end) {
+        // Inside the composition is at its start; behind it, where the text goes on.
+        const int preeditOffset = int(m_preeditPosition - start);
+        offset = offset <= preeditOffset ? offset
+                                         : std::max(preeditOffset, offset - int(m_preedit.size()));
+    }
     // A line separator ends its line, and the position after it starts the next.
-    const QStringView text = m_layouts.at({line.paragraph, m_lines.lineStart(line.paragraph, line.line)}).text;
-    if (offset == text.size() && text.endsWith(QChar::LineSeparator))
+    if (start + offset == end && end > start && m_buffer.text()[end - 1] == QChar::LineSeparator)
         --offset;
-    return lineStart(line) + offset;
+    return start + offset;
+}
+
+void TextView::setPreedit(qsizetype position, const QString& text)
+{
+    for (const qsizetype at : {m_preeditPosition, position}) {
+        if (at >= 0) {
+            const Line line = lineOf(at);
+            m_layouts.erase({line.paragraph, m_lines.lineStart(line.paragraph, line.line)});
+        }
+    }
+    m_preeditPosition = text.isEmpty() ? -1 : position;
+    m_preedit = text;
 }
 
 void TextView::draw(QPainter& painter, const QRectF& exposed, qsizetype selectionStart,
@@ -216,6 +235,16 @@ QTextLayout& TextView::layoutOf(Line line)
     laidOut.layout = std::make_unique<QTextLayout>(laidOut.text, geometry().font);
     QTextLayout& layout = *laidOut.layout;
     layout.setTextOption(geometry().option);
+    const qsizetype lineStartPosition = m_buffer.paragraphStart(line.paragraph) + start;
+    if (m_preeditPosition >= lineStartPosition && m_preeditPosition <= lineStartPosition + text.size() &&
+        lineOf(m_preeditPosition) == line) {
+        layout.setPreeditArea(int(m_preeditPosition - lineStartPosition), m_preedit);
+        QTextLayout::FormatRange underline;
+        underline.start = int(m_preeditPosition - lineStartPosition);
+        underline.length = int(m_preedit.size());
+        underline.format.setFontUnderline(true);
+        layout.setFormats({underline});
+    }
     layout.beginLayout();
     QTextLine textLine = layout.createLine();
     textLine.setLineWidth(geometry().width);

@@ -54,11 +54,21 @@ public:
     int lineTotal() const;
     Line lineNumbered(int number);
 
-    // The caret's place at the position: the left of its rectangle, the top of its line.
-    QRectF caretRect(qsizetype position, qreal width);
+    // How many rows below the first line shown the line is (negative above it), counted up to
+    // `limit` rows either way: a line farther away is said to be `limit` rows away.
+    int rowOf(Line line, int limit = 1 << 20);
+
+    // The caret's place at the position: the left of its rectangle, the top of its line; at the
+    // composition's position, `intoPreedit` characters into it.
+    QRectF caretRect(qsizetype position, qreal width, int intoPreedit = 0);
     // The position nearest to a point; points above the first line or below the last one count
     // as on it.
     qsizetype positionAt(QPointF point);
+    // The position on the line nearest to x.
+    qsizetype positionIn(Line line, qreal x);
+
+    // Text an input method is composing, shown at the position (empty: none).
+    void setPreedit(qsizetype position, const QString& text);
 
     struct Colors {
         QColor text;
@@ -80,13 +90,13 @@ private:
     };
     // The layout of the line, made anew when its text changed.
     QTextLayout& layoutOf(Line line);
-    // How many rows below the first line shown the line is (negative above it).
-    int rowOf(Line line);
 
     const TextBuffer& m_buffer;
     WrappedLines m_lines;
     qreal m_lineHeight = 1;
     Line m_top;
+    qsizetype m_preeditPosition = -1;
+    QString m_preedit;
     // Layouts by paragraph and the line's start in it.
     std::map<std::pair<int, int>, LaidOutLine> m_layouts;
 };
