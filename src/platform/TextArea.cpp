@@ -1,5 +1,7 @@
 #include "platform/TextArea.h"
 
+#include "platform/TextAreaAccessible.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
@@ -35,6 +37,8 @@ bool isPrintable(const QString& text)
 
 TextArea::TextArea(QWidget* parent) : QAbstractScrollArea(parent)
 {
+    static const bool accessible = (TextAreaAccessible::install(), true);
+    Q_UNUSED(accessible);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setAttribute(Qt::WA_InputMethodEnabled);
     setFocusPolicy(Qt::StrongFocus);
@@ -67,6 +71,7 @@ void TextArea::replace(qsizetype from, qsizetype length, const QString& with)
     viewport()->update();
     restartBlink();
     breakLinesWhenIdle();
+    notifyAccessibility(from, removed, with);
     Q_EMIT textReplaced(from, removed, with.size());
     Q_EMIT selectionChanged();
 }
@@ -105,7 +110,21 @@ void TextArea::setSelection(qsizetype anchor, qsizetype caret)
     restartBlink();
     QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle | Qt::ImCursorPosition |
                                            Qt::ImAnchorPosition | Qt::ImCurrentSelection);
+    if (QAccessible::isActive()) {
+        QAccessibleTextCursorEvent moved(this, int(m_caret));
+        QAccessible::updateAccessibility(&moved);
+        QAccessibleTextSelectionEvent selected(this, int(selectionStart()), int(selectionEnd()));
+        QAccessible::updateAccessibility(&selected);
+    }
     Q_EMIT selectionChanged();
+}
+
+void TextArea::notifyAccessibility(qsizetype from, const QString& removed, const QString& added)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleTextUpdateEvent update(this, int(from), removed, added);
+    QAccessible::updateAccessibility(&update);
 }
 
 void TextArea::selectAll()
@@ -463,14 +482,25 @@ void TextArea::keyPressEvent(QKeyEvent* event)
 
 // ---- Mouse ----
 
-qsizetype TextArea::positionAtPoint(QPoint point)
+QRect TextArea::characterRect(qsizetype position)
+{
+    position = validPosition(position);
+    const QRectF start = m_view.caretRect(position, 1);
+    const QRectF next = m_view.caretRect(nextPosition(position, false), 1);
+    const qreal width = next.top() == start.top() ? std::abs(next.left() - start.left()) : 1;
+    return QRectF(start.left(), start.top(), std::max<qreal>(width, 1), start.height())
+        .translated(textOrigin())
+        .toAlignedRect();
+}
+
+qsizetype TextArea::positionAt(QPoint point)
 {
     return validPosition(m_view.positionAt(QPointF(point) - textOrigin()));
 }
 
 void TextArea::mousePressEvent(QMouseEvent* event)
 {
-    const qsizetype position = positionAtPoint(event->position().toPoint());
+    const qsizetype position = positionAt(event->position().toPoint());
     if (event->button() == Qt::LeftButton) {
         const bool extend = event->modifiers() & Qt::ShiftModifier;
         setSelection(extend ? m_anchor : position, position);
@@ -498,7 +528,7 @@ void TextArea::mouseMoveEvent(QMouseEvent* event)
         bar->setValue(bar->value() - 1);
     else if (point.y() > viewport()->height())
         bar->setValue(bar->value() + 1);
-    setSelection(m_anchor, positionAtPoint(point));
+    setSelection(m_anchor, positionAt(point));
 }
 
 void TextArea::mouseReleaseEvent(QMouseEvent* event)
@@ -513,7 +543,7 @@ void TextArea::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    const qsizetype at = positionAtPoint(event->position().toPoint());
+    const qsizetype at = positionAt(event->position().toPoint());
     const int paragraph = m_buffer.paragraphAt(at);
     const qsizetype start = m_buffer.paragraphStart(paragraph);
     const qsizetype windowStart = std::max(start, at - WordReach);
@@ -584,8 +614,11 @@ QMenu* TextArea::createStandardContextMenu()
 {
     auto* menu = new QMenu(this);
     const auto add = [&](const char* text, const QKeySequence& keys, bool enabled, auto&& run) {
-        QAction* action = menu->addAction(QCoreApplication::translate("QWidgetTextControl", text));
-        action->setShortcut(keys);
+        // Qt's own words for these, with the keys after a tab as its editors show them.
+        QString label = QCoreApplication::translate("QWidgetTextControl", text);
+        if (!keys.isEmpty())
+            label += u'\t' + keys.toString(QKeySequence::NativeText);
+        QAction* action = menu->addAction(label);
         action->setEnabled(enabled);
         connect(action, &QAction::triggered, this, run);
         return action;

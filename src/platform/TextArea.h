@@ -44,6 +44,10 @@ public:
     void ensureCaretVisible();
     // The caret's rectangle in the viewport.
     QRect caretRect() const;
+    // The rectangle of the character at the position, and the position nearest to a point, in
+    // the viewport.
+    QRect characterRect(qsizetype position);
+    qsizetype positionAt(QPoint point);
 
     bool isReadOnly() const { return m_readOnly; }
     void setReadOnly(bool readOnly);
@@ -96,13 +100,14 @@ private:
     bool editByKey(const QKeyEvent* event);
     void moveTo(qsizetype position, bool extend);
     qsizetype lineEndForCaret(TextView::Line line);
-    qsizetype positionAtPoint(QPoint point);
     int visibleRows() const;
     void applyGeometry();
     void updateScrollBar();
     void breakLinesWhenIdle();
     void restartBlink();
     void copyToSelectionClipboard() const;
+    // Tells a screen reader what changed.
+    void notifyAccessibility(qsizetype from, const QString& removed, const QString& added);
     QPointF textOrigin() const;
 
     TextBuffer m_buffer;

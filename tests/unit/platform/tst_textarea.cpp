@@ -1,6 +1,7 @@
 #include "platform/TextArea.h"
 #include "support/TestMain.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QMimeData>
@@ -243,6 +244,38 @@ private Q_SLOTS:
         press(*area, {{Qt::Key_PageUp}});
         QVERIFY(bar->value() < bar->maximum());
         QVERIFY(area->viewport()->rect().contains(area->caretRect()));
+    }
+
+    // A screen reader sees an editable text field with the text, the caret and the selection,
+    // and may move the caret and edit through it.
+    void accessibility()
+    {
+        auto area = shownArea(QStringLiteral("one\r\ntwo"));
+        area->setSelection(1, 3);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(area.get());
+        QVERIFY(accessible);
+        QCOMPARE(accessible->role(), QAccessible::EditableText);
+        QVERIFY(accessible->state().editable && accessible->state().multiLine);
+        QCOMPARE(accessible->text(QAccessible::Value), area->text());
+        QAccessibleTextInterface* text = accessible->textInterface();
+        QVERIFY(text);
+        QCOMPARE(text->characterCount(), 8);
+        QCOMPARE(text->text(5, 8), QStringLiteral("two"));
+        QCOMPARE(text->cursorPosition(), 3);
+        int start = -1;
+        int end = -1;
+        text->selection(0, &start, &end);
+        QCOMPARE(start, 1);
+        QCOMPARE(end, 3);
+        text->setCursorPosition(6);
+        QCOMPARE(area->caret(), 6);
+        QCOMPARE(text->offsetAtPoint(text->characterRect(6).center()), 6);
+        accessible->editableTextInterface()->replaceText(0, 3, QStringLiteral("墨舟"));
+        QCOMPARE(area->text(), QStringLiteral("墨舟\r\ntwo"));
+        area->setReadOnly(true);
+        QVERIFY(accessible->state().readOnly);
+        accessible->editableTextInterface()->insertText(0, QStringLiteral("x"));
+        QCOMPARE(area->text(), QStringLiteral("墨舟\r\ntwo"));
     }
 
     // 32,767 empty lines load at once and count as lines.
