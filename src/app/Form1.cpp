@@ -525,7 +525,7 @@ void Form1::mnuAssocMenu_Click()
 
 void Form1::ToolEdit()
 {
-    const bool hasSelection = Text1->textCursor().hasSelection();
+    const bool hasSelection = Text1->hasSelection();
     Toolbar1->button(FindButton).setEnabled(!Text1->isEmpty());
     Toolbar1->button(CutButton).setEnabled(hasSelection);
     Toolbar1->button(CopyButton).setEnabled(hasSelection);
@@ -544,7 +544,7 @@ void Form1::Text1_Change()
 void Form1::mnuEdit_Click()
 {
     // Text1 is the only control of the window that takes the focus.
-    const bool hasSelection = Text1->textCursor().hasSelection();
+    const bool hasSelection = Text1->hasSelection();
     mnuCut->setEnabled(hasSelection);
     mnuCopy->setEnabled(hasSelection);
     mnuClear->setEnabled(hasSelection);
@@ -580,7 +580,7 @@ void Form1::mnuClear_Click()
 void Form1::mnuSelectAll_Click()
 {
     Text1->selectAll(); // the caret ends at the end, and the view follows it there
-    Text1->ensureCursorVisible();
+    Text1->ensureCaretVisible();
     ToolEdit();
 }
 

@@ -675,6 +675,15 @@ void TextArea::inputMethodEvent(QInputMethodEvent* event)
     event->accept();
 }
 
+void TextArea::dropComposition()
+{
+    if (m_preedit.isEmpty())
+        return;
+    m_preedit.clear();
+    m_view.setPreedit(-1, QString());
+    viewport()->update();
+}
+
 QVariant TextArea::inputMethodQuery(Qt::InputMethodQuery query) const
 {
     const int paragraph = m_buffer.paragraphAt(m_caret);

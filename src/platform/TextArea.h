@@ -49,6 +49,11 @@ public:
     QRect characterRect(qsizetype position);
     qsizetype positionAt(QPoint point);
 
+    // The text an input method is composing at the caret; empty when no composition is open.
+    const QString& preeditText() const { return m_preedit; }
+    // Drops a composition the input method left open, changing no text.
+    void dropComposition();
+
     bool isReadOnly() const { return m_readOnly; }
     void setReadOnly(bool readOnly);
     void setTextAlignment(Qt::Alignment alignment);

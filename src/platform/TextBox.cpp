@@ -3,10 +3,8 @@
 #include "platform/ClipboardMonitor.h"
 #include "platform/Colors.h"
 #include "platform/Conversions.h"
-#include "platform/DisplayedLines.h"
 #include "platform/Fonts.h"
 #include "platform/Paths.h"
-#include "platform/TextBoxLayout.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,8 +15,6 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QScopedValueRollback>
-#include <QTextBlock>
-#include <QTextLayout>
 #include <QUrl>
 
 #include <algorithm>
@@ -29,79 +25,7 @@ namespace platform {
 
 namespace {
 
-// The break that ended each line in the file (CR LF, LF, CR, ...) is a property of the character
-// format of the block separator standing for it; QTextBlock::charFormat() reads it for the block
-// after. Formats survive undo and redo, where block user data does not. The separator carries it,
-// not the block format: deleting a break deletes that character with its format, whereas Qt
-// merging two lines keeps the block format of either (the second one's when the first is empty).
-// No property means CR LF.
-constexpr int TerminatorProperty = QTextFormat::UserProperty + 1;
 const QString CrLf = QStringLiteral("\r\n");
-
-QString terminator(const QTextBlock& block)
-{
-    const QString stored = block.charFormat().stringProperty(TerminatorProperty);
-    return stored.isEmpty() ? CrLf : stored;
-}
-
-QTextCharFormat breakFormat(QStringView lineBreak)
-{
-    QTextCharFormat format;
-    if (lineBreak != CrLf)
-        format.setProperty(TerminatorProperty, lineBreak.toString());
-    return format;
-}
-
-// Text goes in with a plain format, so that it never takes a break's property from the caret.
-// Qt makes a block of each CR LF in it, a separator with that plain format: a CR LF break.
-void insertCrLfText(QTextCursor& cursor, QStringView text)
-{
-    cursor.insertText(text.toString(), QTextCharFormat());
-}
-
-// The length of the line break that starts at text[i], or 0. Besides CR LF, LF and CR, Qt ends a
-// block at U+2029 and at its two frame marks; those become breaks of their own and read back as
-// the same character. U+2028 stays a character of its line (Qt shows it as a line break).
-qsizetype lineBreakLength(QStringView text, qsizetype i)
-{
-    switch (text[i].unicode()) {
-    case u'\r':
-        return i + 1 < text.size() && text[i + 1] == u'\n' ? 2 : 1;
-    case u'\n':
-    case QChar::ParagraphSeparator:
-    case 0xFDD0: // QTextBeginningOfFrame
-    case 0xFDD1: // QTextEndOfFrame
-        return 1;
-    default:
-        return 0;
-    }
-}
-
-// Inserts text at the cursor with each line break as its own block. Runs of lines ending in
-// CR LF, the usual break, go in at once; every other break is inserted as a block whose separator
-// carries it. Returns the document positions of those separators, in order.
-std::vector<int> insertStoredText(QTextCursor& cursor, QStringView text)
-{
-    std::vector<int> otherBreaks;
-    qsizetype runStart = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const qsizetype breakLength = lineBreakLength(text, i);
-        if (breakLength == 0)
-            continue;
-        const QStringView lineBreak = text.mid(i, breakLength);
-        if (lineBreak == CrLf) {
-            ++i;
-            continue;
-        }
-        insertCrLfText(cursor, text.mid(runStart, i - runStart));
-        otherBreaks.push_back(cursor.position());
-        cursor.insertBlock(QTextBlockFormat(), breakFormat(lineBreak));
-        i += breakLength - 1;
-        runStart = i + 1;
-    }
-    insertCrLfText(cursor, text.mid(runStart));
-    return otherBreaks;
-}
 
 // Pasted text follows the desktop's line ends; the box inserts them as CR LF breaks.
 QString withCrLfBreaks(QString text)
@@ -186,11 +110,6 @@ bool isNavigationKey(int key)
     default:
         return false;
     }
-}
-
-bool isEnterKey(int key)
-{
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
 bool isPrintableText(const QString& text)
@@ -284,41 +203,22 @@ int mouseButtonCode(Qt::MouseButton button)
 } // namespace
 
 TextBox::TextBox(QWidget* parent)
-    : QPlainTextEdit(parent), m_fontName(QStringLiteral("宋体")), m_foreColor(SystemWindowText),
+    : TextArea(parent), m_fontName(QStringLiteral("宋体")), m_foreColor(SystemWindowText),
       m_backColor(SystemWindowBackground)
 {
-    auto* ownDocument = new QTextDocument(this);
-    m_layout = new TextBoxLayout(ownDocument);
-    ownDocument->setDocumentLayout(m_layout);
-    setDocument(ownDocument);
-    m_displayedLines = new DisplayedLines(this);
-    setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Lists of files are dropped on the text.
+    viewport()->setAcceptDrops(true);
     applyFont(m_fontName, m_fontSize);
     applyColors();
-
-    connect(document(), &QTextDocument::contentsChanged, this, [this] {
-        if (!m_quiet)
-            Q_EMIT change();
-    });
-    connect(document(), &QTextDocument::contentsChange, this, &TextBox::onContentsChange);
-    connect(document(), &QTextDocument::undoCommandAdded, this, &TextBox::onUndoCommandAdded);
-    // An edit within a paragraph repaints the lines it changed, not the paragraph.
-    connect(m_layout, &TextBoxLayout::linesChanged, this,
-            [this](const QTextBlock& block, qreal top, qreal bottom) {
-                const qreal blockTop =
-                    blockBoundingGeometry(block).translated(contentOffset()).top();
-                repaintBand(blockTop + top, blockTop + bottom);
-            });
+    connect(this, &TextArea::textReplaced, this, &TextBox::onTextReplaced);
 }
 
 // ---- Text and positions ----
 
 QString TextBox::text() const
 {
-    return storedText(0, document()->characterCount() - 1, LineEnds::Stored);
+    return TextArea::text();
 }
 
 void TextBox::setText(const QString& text)
@@ -326,250 +226,87 @@ void TextBox::setText(const QString& text)
     endComposition();
     {
         const QScopedValueRollback quiet(m_quiet, true);
-        // With undo off the whole replacement leaves no undo step, and switching it off empties
-        // the undo buffer. Emptying the document drops its blocks at once, where removing them
-        // as a selection would take them out one by one.
-        document()->setUndoRedoEnabled(false);
-        document()->clear();
-        QTextCursor cursor(document());
-        replaceSelection(cursor, text);
-        document()->setUndoRedoEnabled(true);
+        TextArea::setText(text);
     }
-    m_actionBase = 0;
-    m_undone = false;
-    m_typingEnd = -1;
-    moveCursor(QTextCursor::Start);
+    startAction();
     Q_EMIT change();
 }
 
 bool TextBox::isEmpty() const
 {
-    return document()->characterCount() <= 1;
+    return TextArea::text().isEmpty();
 }
 
 int TextBox::textLength() const
 {
-    const int separators = document()->blockCount() - 1;
-    return document()->characterCount() - 1 + separators - int(m_otherBreaks.size());
-}
-
-// The region follows the later changes: a change ahead of it moves its end, one that reaches into
-// it makes it grow.
-void TextBox::ChangedRegion::add(int changeFrom, int removed, int added)
-{
-    if (from < 0) {
-        from = changeFrom;
-        to = changeFrom + added;
-        return;
-    }
-    if (to >= changeFrom + removed)
-        to += added - removed;
-    else if (to > changeFrom)
-        to = changeFrom + added;
-    from = std::min(from, changeFrom);
-    to = std::max(to, changeFrom + added);
-}
-
-// Replaces the cursor's selection with the text, as one edit; the cursor ends after it.
-void TextBox::replaceSelection(QTextCursor& cursor, QStringView text)
-{
-    cursor.beginEditBlock();
-    cursor.removeSelectedText();
-    Insertion insertion;
-    insertion.from = cursor.position();
-    insertion.otherBreaks = insertStoredText(cursor, text);
-    insertion.to = cursor.position();
-    m_insertion = std::move(insertion);
-    cursor.endEditBlock();
-    m_insertion.reset();
-}
-
-// The index of breaks other than CR LF follows every change of the document. Qt reports a change
-// as a region replaced by another of a new length; its own layout relies on the same report. The
-// box's own insertions say where their breaks went; any other change (typing, undo, an input
-// method's text) is read back from the blocks it added.
-void TextBox::onContentsChange(int from, int removed, int added)
-{
-    m_lastChangeEnd = from + added;
-    if (m_undoneRegion)
-        m_undoneRegion->add(from, removed, added);
-    m_displayedLines->blocksChanged(from, from + added);
-    const bool known = m_insertion && m_insertion->from == from && m_insertion->to == from + added;
-    const std::vector<int> found =
-        known ? std::move(m_insertion->otherBreaks) : otherBreaksIn(from, from + added);
-    m_insertion.reset();
-    const auto first = std::lower_bound(m_otherBreaks.begin(), m_otherBreaks.end(), from);
-    const auto last = std::lower_bound(first, m_otherBreaks.end(), from + removed);
-    std::for_each(last, m_otherBreaks.end(), [shift = added - removed](int& at) { at += shift; });
-    m_otherBreaks.insert(m_otherBreaks.erase(first, last), found.begin(), found.end());
-}
-
-// The separators in [from, to) whose break is not CR LF. A break's kind is a character format;
-// the few formats that carry one are looked up once, and a document that has none is not walked.
-std::vector<int> TextBox::otherBreaksIn(int from, int to) const
-{
-    std::vector<bool> carriesBreak;
-    const QList<QTextFormat> formats = document()->allFormats();
-    for (qsizetype index = 0; index < formats.size(); ++index) {
-        if (formats[index].hasProperty(TerminatorProperty)) {
-            carriesBreak.resize(formats.size());
-            carriesBreak[index] = true;
-        }
-    }
-    std::vector<int> found;
-    if (carriesBreak.empty())
-        return found;
-    QTextBlock block = document()->findBlock(from);
-    int separator = block.position() + block.length() - 1; // the one ending the block
-    for (block = block.next(); block.isValid() && separator < to;
-         separator += block.length(), block = block.next()) {
-        const auto index = std::size_t(block.charFormatIndex());
-        if (index < carriesBreak.size() && carriesBreak[index])
-            found.push_back(separator);
-    }
-    return found;
-}
-
-int TextBox::storedPosition(int position) const
-{
-    const int separators = document()->findBlock(position).blockNumber();
-    const auto otherBreaks =
-        std::lower_bound(m_otherBreaks.begin(), m_otherBreaks.end(), position) -
-        m_otherBreaks.begin();
-    return position + separators - int(otherBreaks);
-}
-
-// The last document position at or before the stored one: a position between the CR and the LF
-// of a break stands for the position before the break.
-int TextBox::documentPosition(int stored) const
-{
-    int low = 0;
-    int high = document()->characterCount() - 1;
-    while (low < high) {
-        const int middle = low + (high - low + 1) / 2;
-        if (storedPosition(middle) <= stored)
-            low = middle;
-        else
-            high = middle - 1;
-    }
-    return low;
-}
-
-// Qt gives the text of a range with U+2029 for each block separator (the lines themselves never
-// hold one, see lineBreakLength()); each becomes the break it stands for.
-QString TextBox::storedText(int from, int to, LineEnds lineEnds) const
-{
-    QTextCursor range(document());
-    range.setPosition(from);
-    range.setPosition(to, QTextCursor::KeepAnchor);
-    const QString raw = range.selectedText();
-    QString text;
-    text.reserve(raw.size() + raw.count(QChar::ParagraphSeparator));
-    // The separators come in document order, so the block after each one and the next break
-    // that is not CR LF are found by stepping on, not by a search per line.
-    QTextBlock block = document()->findBlock(from);
-    auto otherBreak = std::lower_bound(m_otherBreaks.begin(), m_otherBreaks.end(), from);
-    qsizetype lineStart = 0;
-    for (qsizetype end = raw.indexOf(QChar::ParagraphSeparator); end >= 0;
-         end = raw.indexOf(QChar::ParagraphSeparator, lineStart)) {
-        text += QStringView(raw).mid(lineStart, end - lineStart);
-        block = block.next();
-        const int separator = from + int(end);
-        while (otherBreak != m_otherBreaks.end() && *otherBreak < separator)
-            ++otherBreak;
-        if (lineEnds == LineEnds::Desktop)
-            text += u'\n';
-        else
-            text += otherBreak != m_otherBreaks.end() && *otherBreak == separator ? terminator(block)
-                                                                                 : CrLf;
-        lineStart = end + 1;
-    }
-    text += QStringView(raw).mid(lineStart);
-    return text;
+    return int(TextArea::text().size());
 }
 
 int TextBox::selStart() const
 {
-    return storedPosition(textCursor().selectionStart());
+    return int(selectionStart());
 }
 
 void TextBox::setSelStart(int position)
 {
     endComposition();
-    QTextCursor cursor = textCursor();
-    cursor.setPosition(documentPosition(position));
-    setTextCursor(cursor);
-    ensureCursorVisible();
+    setSelection(position, position);
+    ensureCaretVisible();
 }
 
 int TextBox::selLength() const
 {
-    const QTextCursor cursor = textCursor();
-    return storedPosition(cursor.selectionEnd()) - storedPosition(cursor.selectionStart());
+    return int(selectionEnd() - selectionStart());
 }
 
 void TextBox::setSelLength(int length)
 {
-    QTextCursor cursor = textCursor();
-    const int start = cursor.selectionStart();
-    const int storedStart = storedPosition(start);
-    const int storedEnd = length > textLength() - storedStart ? INT_MAX : storedStart + length;
-    cursor.setPosition(start);
-    cursor.setPosition(std::max(documentPosition(storedEnd), start), QTextCursor::KeepAnchor);
-    setTextCursor(cursor);
+    const qsizetype start = selectionStart();
+    const qsizetype end = length > textLength() - start ? textLength() : start + std::max(length, 0);
+    setSelection(start, end);
 }
 
 QString TextBox::selText() const
 {
-    const QTextCursor cursor = textCursor();
-    return storedText(cursor.selectionStart(), cursor.selectionEnd(), LineEnds::Stored);
+    return selectedText();
 }
 
 void TextBox::setSelText(const QString& text)
 {
-    if (text.isEmpty() && !textCursor().hasSelection())
+    if (text.isEmpty() && !hasSelection())
         return;
     endComposition();
     startAction();
     const QScopedValueRollback knownEdit(m_knownEdit, true);
-    QTextCursor cursor = textCursor();
-    replaceSelection(cursor, text);
-    setTextCursor(cursor);
-    ensureCursorVisible();
+    insert(text);
 }
 
 void TextBox::setSelTextLeavingNoUndo(const QString& text)
 {
-    // With undo off the edit leaves no undo step, and switching it off empties the undo buffer.
-    document()->setUndoRedoEnabled(false);
     setSelText(text);
-    document()->setUndoRedoEnabled(true);
+    startAction();
 }
 
 // ---- One-level undo ----
 
-// Qt keeps every undo step; the box shows only the last action. The stack is emptied when an
-// action the box knows about begins, which keeps it short, and an edit the box did not start
-// (a cut, an input method's text, a context menu command) opens an action of its own in
-// onUndoCommandAdded().
-//
-// QTextDocument::availableUndoSteps() counts Qt's undo commands, of which one edit block may hold
-// many, and availableRedoSteps() is one short; so the current action is "every command above
-// m_actionBase": one undo() reverts a whole edit block, and redo runs while redo is available.
-void TextBox::startAction()
+// The current action is the changes made since it began, each with the text it replaced; undo
+// takes them back in reverse order, and a second undo makes them again. An edit the box did not
+// start itself (a cut, an input method's text, a context menu command) begins an action of its
+// own.
+void TextBox::onTextReplaced(qsizetype from, const QString& removed, qsizetype added)
 {
-    document()->clearUndoRedoStacks();
-    m_actionBase = 0;
-    m_undone = false;
-    m_typingEnd = -1;
-    m_compositionAction = false;
+    if (!m_quiet)
+        Q_EMIT change();
+    if (m_replaying)
+        return;
+    if (!m_knownEdit)
+        startAction();
+    m_action.push_back({from, removed, TextArea::text().mid(from, added)});
 }
 
-void TextBox::onUndoCommandAdded()
+void TextBox::startAction()
 {
-    if (m_knownEdit)
-        return;
-    m_actionBase = document()->availableUndoSteps() - 1;
+    m_action.clear();
     m_undone = false;
     m_typingEnd = -1;
     m_compositionAction = false;
@@ -577,8 +314,7 @@ void TextBox::onUndoCommandAdded()
 
 bool TextBox::canUndoLastEdit() const
 {
-    return m_undone ? document()->isRedoAvailable()
-                    : document()->availableUndoSteps() > m_actionBase;
+    return !m_action.empty();
 }
 
 void TextBox::undoLastEdit()
@@ -586,76 +322,19 @@ void TextBox::undoLastEdit()
     endComposition();
     if (!canUndoLastEdit())
         return;
-    // An action may hold many of Qt's steps; the box is laid out once, after the last. (Qt's
-    // undo with a cursor would lay out the cursor's paragraph at every step.) The caret ends
-    // where the last step's change ends: where undone typing began, after restored text.
-    const ShownBlocks shownBefore = shownBlocks();
-    m_undoneRegion.emplace();
-    m_layout->holdLayout(true);
+    // The caret ends where the last change ends: where undone typing began, after restored text.
+    const QScopedValueRollback replaying(m_replaying, true);
     if (m_undone) {
-        while (document()->isRedoAvailable())
-            document()->redo();
+        for (const Step& step : m_action)
+            replace(step.from, step.removed.size(), step.inserted);
     } else {
-        while (document()->availableUndoSteps() > m_actionBase)
-            document()->undo();
+        for (auto step = m_action.rbegin(); step != m_action.rend(); ++step)
+            replace(step->from, step->inserted.size(), step->removed);
     }
-    m_layout->holdLayout(false);
-    repaintChangedBlocks(shownBefore, *m_undoneRegion);
-    m_undoneRegion.reset();
-    QTextCursor cursor = textCursor();
-    cursor.setPosition(m_lastChangeEnd);
-    setTextCursor(cursor);
-    ensureCursorVisible();
+    ensureCaretVisible();
     m_undone = !m_undone;
     m_typingEnd = -1;
 }
-
-// The blocks in view: the number of the first and the height of each, laying out any not laid
-// out yet (as the next paint would).
-TextBox::ShownBlocks TextBox::shownBlocks() const
-{
-    ShownBlocks shown{firstVisibleBlock().blockNumber(), document()->blockCount(), {}};
-    qreal top = contentOffset().y();
-    for (QTextBlock block = firstVisibleBlock(); block.isValid() && top <= viewport()->height();
-         block = block.next()) {
-        const qreal height = blockBoundingRect(block).height();
-        shown.heights.push_back(height);
-        top += height;
-    }
-    return shown;
-}
-
-// Where nothing in view moved, only the changed blocks in view are painted again; otherwise the
-// whole view is.
-void TextBox::repaintChangedBlocks(const ShownBlocks& before, const ChangedRegion& changed)
-{
-    const ShownBlocks after = shownBlocks();
-    if (after.firstNumber != before.firstNumber || after.blockCount != before.blockCount ||
-        after.heights != before.heights) {
-        viewport()->update();
-        return;
-    }
-    if (changed.from < 0)
-        return;
-    const int end = document()->characterCount() - 1;
-    const int firstChanged = document()->findBlock(std::min(changed.from, end)).blockNumber();
-    const int lastChanged = document()->findBlock(std::min(changed.to, end)).blockNumber();
-    const int lastShown = after.firstNumber + int(after.heights.size()) - 1;
-    QTextBlock block = document()->findBlockByNumber(std::max(firstChanged, after.firstNumber));
-    for (; block.isValid() && block.blockNumber() <= std::min(lastChanged, lastShown);
-         block = block.next()) {
-        const QRectF shown = blockBoundingGeometry(block).translated(contentOffset());
-        repaintBand(shown.top(), shown.bottom());
-    }
-}
-
-// The view's full width between the two heights, in viewport coordinates.
-void TextBox::repaintBand(qreal top, qreal bottom)
-{
-    viewport()->update(QRectF(0, top, viewport()->width(), bottom - top).toAlignedRect());
-}
-
-// ---- Keys ----
 
 bool TextBox::event(QEvent* event)
 {
@@ -663,7 +342,7 @@ bool TextBox::event(QEvent* event)
         event->setAccepted(boxClaimsKey(static_cast<QKeyEvent*>(event)));
         return true;
     }
-    return QPlainTextEdit::event(event);
+    return TextArea::event(event);
 }
 
 void TextBox::keyPressEvent(QKeyEvent* event)
@@ -676,7 +355,7 @@ void TextBox::keyPressEvent(QKeyEvent* event)
     if (isTypingKey(event))
         typeKey(event);
     else
-        QPlainTextEdit::keyPressEvent(event);
+        TextArea::keyPressEvent(event);
 }
 
 // Cuts, copies, pastes or undoes for an edit key that reached the box; false for other keys.
@@ -704,45 +383,29 @@ bool TextBox::runEditKey(const QKeyEvent* event)
 // Keys typed one after another, the caret never moved between them, make one undo action.
 void TextBox::typeKey(QKeyEvent* event)
 {
-    const QTextCursor cursor = textCursor();
-    const bool continuesRun = !cursor.hasSelection() && cursor.position() == m_typingEnd;
+    const bool continuesRun = !hasSelection() && caret() == m_typingEnd;
     const bool edits = keyEditsText(event);
     if (edits && !continuesRun)
         startAction();
 
     const QScopedValueRollback knownEdit(m_knownEdit, true);
-    if (isEnterKey(event->key()) && !isReadOnly())
-        insertLineBreak();
-    else
-        QPlainTextEdit::keyPressEvent(event);
+    TextArea::keyPressEvent(event);
     if (edits)
-        m_typingEnd = textCursor().position();
+        m_typingEnd = caret();
 }
 
 bool TextBox::keyEditsText(const QKeyEvent* event) const
 {
     if (isReadOnly())
         return false;
-    const QTextCursor cursor = textCursor();
     switch (event->key()) {
     case Qt::Key_Backspace:
-        return cursor.hasSelection() || cursor.position() > 0;
+        return hasSelection() || caret() > 0;
     case Qt::Key_Delete:
-        return cursor.hasSelection() || !cursor.atEnd();
+        return hasSelection() || caret() < textLength();
     default:
         return true;
     }
-}
-
-// Enter makes a CR LF break whatever break ends the current line; Qt would give the new separator
-// the caret's format, which at the start of a line is that line's break, and Shift+Enter would
-// insert U+2028.
-void TextBox::insertLineBreak()
-{
-    QTextCursor cursor = textCursor();
-    cursor.insertBlock(QTextBlockFormat(), breakFormat(CrLf));
-    setTextCursor(cursor);
-    ensureCursorVisible();
 }
 
 // ---- Input methods ----
@@ -756,20 +419,15 @@ void TextBox::inputMethodEvent(QInputMethodEvent* event)
     const bool commits = !event->commitString().isEmpty() || event->replacementLength() != 0;
     // Qt's own test for an event that takes input (and so removes the selection).
     const bool takesInput = commits || event->preeditString() != preeditText();
-    const bool edits = takesInput && (commits || textCursor().hasSelection());
+    const bool edits = takesInput && (commits || hasSelection());
     if (edits && !m_compositionAction)
         startAction();
     {
         const QScopedValueRollback knownEdit(m_knownEdit, m_knownEdit || edits);
         const QScopedValueRollback quiet(m_quiet, m_quiet || !edits);
-        QPlainTextEdit::inputMethodEvent(event);
+        TextArea::inputMethodEvent(event);
     }
     m_compositionAction = (m_compositionAction || edits) && !preeditText().isEmpty();
-}
-
-QString TextBox::preeditText() const
-{
-    return textCursor().block().layout()->preeditAreaText();
 }
 
 // The program's own edits end a composition first, as a click in the text does: the input method
@@ -780,15 +438,7 @@ void TextBox::endComposition()
         return;
     if (hasFocus())
         QGuiApplication::inputMethod()->commit();
-    if (preeditText().isEmpty())
-        return;
-    const QScopedValueRollback quiet(m_quiet, true);
-    QTextCursor cursor = textCursor();
-    cursor.beginEditBlock();
-    QTextLayout* layout = cursor.block().layout();
-    layout->setPreeditArea(-1, QString());
-    layout->clearFormats();
-    cursor.endEditBlock();
+    dropComposition();
     m_compositionAction = false;
 }
 
@@ -797,14 +447,14 @@ void TextBox::keyReleaseEvent(QKeyEvent* event)
     // X11 repeats a held key as release and press pairs; the original saw one release.
     if (!event->isAutoRepeat())
         Q_EMIT keyUp(virtualKeyCode(event), shiftMask(event->modifiers()));
-    QPlainTextEdit::keyReleaseEvent(event);
+    TextArea::keyReleaseEvent(event);
 }
 
 // ---- Mouse, clipboard, drag and drop ----
 
 void TextBox::mouseReleaseEvent(QMouseEvent* event)
 {
-    QPlainTextEdit::mouseReleaseEvent(event);
+    TextArea::mouseReleaseEvent(event);
     const int button = mouseButtonCode(event->button());
     if (button == 0)
         return;
@@ -817,15 +467,11 @@ void TextBox::contextMenuEvent(QContextMenuEvent* event)
 {
     QMenu* menu = createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    // Qt's menu undoes one step of its own history and offers redo; the box's undo is one level.
-    for (QAction* action : menu->actions()) {
-        if (action->objectName() == u"edit-redo") {
-            menu->removeAction(action);
-        } else if (action->objectName() == u"edit-undo") {
-            disconnect(action, &QAction::triggered, nullptr, nullptr);
-            connect(action, &QAction::triggered, this, &TextBox::undoLastEdit);
-            action->setEnabled(canUndoLastEdit());
-        }
+    // The menu's undo is the box's one level.
+    if (auto* undo = menu->findChild<QAction*>(QStringLiteral("edit-undo"))) {
+        disconnect(undo, &QAction::triggered, nullptr, nullptr);
+        connect(undo, &QAction::triggered, this, &TextBox::undoLastEdit);
+        undo->setEnabled(canUndoLastEdit());
     }
     menu->popup(event->globalPos());
 }
@@ -845,11 +491,15 @@ void TextBox::insertFromMimeData(const QMimeData* source)
         setSelText(withCrLfBreaks(text));
 }
 
+// Copied text goes out with the desktop's line ends: each break a line feed.
 QMimeData* TextBox::createMimeDataFromSelection() const
 {
+    QString text = selectedText();
+    text.replace(CrLf, QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    text.replace(QChar::ParagraphSeparator, u'\n');
     auto* mime = new QMimeData;
-    const QTextCursor cursor = textCursor();
-    mime->setText(storedText(cursor.selectionStart(), cursor.selectionEnd(), LineEnds::Desktop));
+    mime->setText(text);
     return mime;
 }
 
@@ -995,7 +645,7 @@ void TextBox::applyColors()
 
 void TextBox::changeEvent(QEvent* event)
 {
-    QPlainTextEdit::changeEvent(event);
+    TextArea::changeEvent(event);
     const bool paletteChanged =
         event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange;
     if (paletteChanged && !m_applyingColors)
@@ -1004,30 +654,22 @@ void TextBox::changeEvent(QEvent* event)
 
 int TextBox::alignment() const
 {
-    const Qt::Alignment horizontal =
-        document()->defaultTextOption().alignment() & Qt::AlignHorizontal_Mask;
-    if (horizontal & Qt::AlignRight)
-        return 1;
-    if (horizontal & Qt::AlignHCenter)
-        return 2;
-    return 0;
+    return m_alignment;
 }
 
 void TextBox::setAlignment(int alignment)
 {
     if (alignment < 0 || alignment > 2)
         throw std::out_of_range("alignment out of range");
-    QTextOption option = document()->defaultTextOption();
-    option.setAlignment(alignment == 1   ? Qt::AlignRight
-                        : alignment == 2 ? Qt::AlignHCenter
-                                         : Qt::AlignLeft);
-    document()->setDefaultTextOption(option);
-    m_displayedLines->measureWhenIdle();
+    m_alignment = alignment;
+    setTextAlignment(alignment == 1   ? Qt::AlignRight
+                     : alignment == 2 ? Qt::AlignHCenter
+                                      : Qt::AlignLeft);
 }
 
 int TextBox::displayedLineCount() const
 {
-    return m_displayedLines->count();
+    return const_cast<TextBox*>(this)->TextArea::displayedLineCount();
 }
 
 // ---- Clipboard text ----

@@ -1,20 +1,15 @@
 #pragma once
 
-#include <QPlainTextEdit>
+#include "platform/TextArea.h"
+
 #include <QStringList>
 
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 class QKeyEvent;
-class QTextBlock;
-class QTextCursor;
 
 namespace platform {
-
-class DisplayedLines;
-class TextBoxLayout;
 
 // The modifier mask of key and mouse events: Shift 1, Ctrl 2, Alt 4, added together.
 enum ShiftMask { ShiftMaskShift = 1, ShiftMaskCtrl = 2, ShiftMaskAlt = 4 };
@@ -40,7 +35,7 @@ ClipboardTextOffer clipboardTextOffer();
 // A multi-line edit box with the behaviour of the original desktop's edit control: positions
 // count a line break as the characters that make it up, the text round-trips exactly, undo
 // has one level, and the formatting belongs to the whole box.
-class TextBox : public QPlainTextEdit {
+class TextBox : public TextArea {
     Q_OBJECT
 
 public:
@@ -125,78 +120,40 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    enum class LineEnds { Stored, Desktop };
-
-    // Positions of text() from and to positions of the document, where every break is one.
-    int storedPosition(int documentPosition) const;
-    int documentPosition(int storedPosition) const;
-    QString storedText(int from, int to, LineEnds lineEnds) const;
-    void replaceSelection(QTextCursor& cursor, QStringView text);
-    void onContentsChange(int from, int removed, int added);
-    std::vector<int> otherBreaksIn(int from, int to) const;
+    void onTextReplaced(qsizetype from, const QString& removed, qsizetype added);
 
     bool runEditKey(const QKeyEvent* event);
     void typeKey(QKeyEvent* event);
     bool keyEditsText(const QKeyEvent* event) const;
-    void insertLineBreak();
 
-    // The text an input method is composing at the caret; empty when no composition is open.
-    QString preeditText() const;
     void endComposition();
 
-    // The region of the document that a series of changes reached, in positions after them.
-    struct ChangedRegion {
-        int from = -1;
-        int to = -1;
-        void add(int changeFrom, int removed, int added);
+    // The one-level undo: the changes of the current action, each with the text it replaced.
+    struct Step {
+        qsizetype from;
+        QString removed;
+        QString inserted;
     };
-    struct ShownBlocks {
-        int firstNumber;
-        int blockCount;
-        std::vector<qreal> heights;
-    };
-    ShownBlocks shownBlocks() const;
-    void repaintChangedBlocks(const ShownBlocks& before, const ChangedRegion& changed);
-    void repaintBand(qreal top, qreal bottom);
-
-    // The one-level undo: the current action is the undo steps above m_actionBase.
     void startAction();
-    void onUndoCommandAdded();
     bool canUndoLastEdit() const;
 
     void applyFont(const QString& name, float points);
     void setFontStyle(void (QFont::*setter)(bool), bool on);
     void applyColors();
 
-    TextBoxLayout* m_layout = nullptr;
-    DisplayedLines* m_displayedLines = nullptr;
-
-    // The document position where the last change of the content ended.
-    int m_lastChangeEnd = 0;
-
-    // The document positions of the block separators whose break is not CR LF, in order.
-    std::vector<int> m_otherBreaks;
-    // The box's own insertion while it is made: its region of the document and the separators it
-    // gave a break other than CR LF, so that the change it causes needs no look at the blocks.
-    struct Insertion {
-        int from = 0;
-        int to = 0;
-        std::vector<int> otherBreaks;
-    };
-    std::optional<Insertion> m_insertion;
-    // What an undo or redo in progress has changed so far.
-    std::optional<ChangedRegion> m_undoneRegion;
-
     QString m_fontName;
     float m_fontSize = 9;
     std::uint32_t m_foreColor;
     std::uint32_t m_backColor;
+    int m_alignment = 0;
 
-    int m_actionBase = 0;
+    std::vector<Step> m_action;
     // Whether the last action stands undone, so that the next undoLastEdit() re-applies it.
     bool m_undone = false;
+    // Set while an undo or redo replays the action's changes.
+    bool m_replaying = false;
     // Where the caret stood after the last typed key of a run of typing; -1 when no run is open.
-    int m_typingEnd = -1;
+    qsizetype m_typingEnd = -1;
     // Whether the current action began with the composition still open, so that its commit joins
     // it.
     bool m_compositionAction = false;

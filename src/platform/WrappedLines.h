@@ -18,9 +18,9 @@ struct LineGeometry {
     QTextOption option;
 };
 
-// The end of the displayed line that starts at `start` in the paragraph, where a layout of the
-// whole paragraph would end it (see breakIntoLines), found by laying out only a little more of
-// the text than the line holds: a line costs its own characters, whatever the paragraph's length.
+// The end of the displayed line that starts at `start` in the paragraph, where Qt's layout of the
+// whole paragraph would end it, found by laying out only a little more of the text than the line
+// holds: a line costs its own characters, whatever the paragraph's length.
 // `guess` is about how many characters the line holds.
 int displayedLineEnd(QStringView paragraph, int start, const LineGeometry& geometry, int guess);
 

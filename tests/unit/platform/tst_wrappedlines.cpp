@@ -1,5 +1,4 @@
 #include "platform/Fonts.h"
-#include "platform/TextBoxLayout.h"
 #include "platform/WrappedLines.h"
 #include "support/TestMain.h"
 
@@ -24,18 +23,18 @@ LineGeometry geometry(const QString& face)
     return result;
 }
 
-// Where the lines after the first start when the whole paragraph is laid out at once, as the text
-// box lays out a block.
+// Where the lines after the first start when Qt lays the whole paragraph out at once.
 QList<int> lineStartsLaidOutWhole(const QString& paragraph, const LineGeometry& geometry)
 {
     QTextLayout layout(paragraph, geometry.font);
     layout.setTextOption(geometry.option);
     QList<int> starts;
     layout.beginLayout();
-    platform::breakIntoLines(layout, paragraph, geometry.width, [&](QTextLine& line) {
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(geometry.width);
         if (line.textStart() > 0)
             starts.append(line.textStart());
-    });
+    }
     layout.endLayout();
     return starts;
 }
