@@ -169,6 +169,9 @@ void DisplayedLines::measureSome()
         }
     }
     m_resumeAt = m_box->document()->blockCount();
+    // Every block has its count now, so adding them up shapes nothing: the total is ready before
+    // it is asked for.
+    count();
 }
 
 bool DisplayedLines::eventFilter(QObject* watched, QEvent* event)

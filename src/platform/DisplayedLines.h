@@ -18,8 +18,8 @@ namespace platform {
 // block the view has laid out gives its own lines; any other is measured at the box's width, font
 // and options, and keeps its count until its text or one of those changes. After a change the
 // blocks not measured yet are measured in idle time, a few at a time, so that asking for the count
-// seldom has to shape any text. The count is kept until the next change: only stepping through
-// the blocks of 32,767 empty lines costs 0.5 ms.
+// seldom has to shape any text; once they all are, they are added up, and the total is kept until
+// the next change: only stepping through the blocks of 32,767 empty lines costs 0.5 ms.
 class DisplayedLines : public QObject {
 public:
     explicit DisplayedLines(QPlainTextEdit* box);
