@@ -166,7 +166,7 @@ void benchWordCount(MainWindow& main, const char* name, const QString& text)
     report("  the text", medianMicroseconds(Runs, [&] { (void)main.text->text(); }));
     report("  spaces", medianMicroseconds(Runs, [&] { tools::Form8::CountSpace(whole); }));
     report("  bytes", medianMicroseconds(Runs, [&] { platform::ansiByteLength(whole); }));
-    report("  lines as displayed (every block not shown laid out)",
+    report("  lines as displayed (kept from the last count)",
            medianMicroseconds(Runs, [&] { tools::Form8::TxtLineCnt(*main.text); }));
     report("the four figures alone", medianMicroseconds(Runs, [&] {
                const QString counted = main.text->text();
