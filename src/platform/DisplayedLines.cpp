@@ -80,14 +80,18 @@ void DisplayedLines::checkMeasure()
     m_metrics.emplace(m_measure.font, m_box->viewport());
     ++m_generation;
     m_resumeAt = 0;
+    m_total = -1;
 }
 
 int DisplayedLines::count()
 {
     checkMeasure();
+    if (m_total >= 0)
+        return m_total;
     int lines = 0;
     for (QTextBlock block = m_box->document()->begin(); block.isValid(); block = block.next())
         lines += linesOf(block);
+    m_total = lines;
     return lines;
 }
 
@@ -128,6 +132,7 @@ int DisplayedLines::measureLines(const QTextBlock& block) const
 
 void DisplayedLines::blocksChanged(int from, int to)
 {
+    m_total = -1;
     if (*m_counted > 0) {
         const QTextDocument* document = m_box->document();
         const QTextBlock last = document->findBlock(to);
@@ -164,6 +169,9 @@ void DisplayedLines::measureSome()
         }
     }
     m_resumeAt = m_box->document()->blockCount();
+    // Every block has its count now, so adding them up shapes nothing: the total is ready before
+    // it is asked for.
+    count();
 }
 
 bool DisplayedLines::eventFilter(QObject* watched, QEvent* event)
