@@ -1,7 +1,7 @@
 // Prints the median time of the text tools that walk a whole 65,535-character document: a Find
 // next that runs through the document without a match; opening the word count dialog on a
-// 65,535-byte document whose lines wrap, to the dialog drawn, built each time and shown again,
-// and the dialog's widgets and its four figures alone; and case conversion of whole documents
+// 65,535-byte document whose lines wrap and on one of 32,767 empty lines, to the dialog drawn,
+// built each time and shown again, and the dialog's widgets and its four figures alone; and case conversion of whole documents
 // of 65,535 bytes. Offscreen unless QT_QPA_PLATFORM names a platform:
 //   QT_QPA_PLATFORM=xcb DISPLAY=:1 texttools
 
@@ -147,11 +147,11 @@ double medianUntilDrawn(int runs, const std::function<void()>& open)
     return times[std::size_t(runs / 2)];
 }
 
-void benchWordCount(MainWindow& main)
+void benchWordCount(MainWindow& main, const char* name, const QString& text)
 {
-    main.text->setText(document(true));
+    main.text->setText(text);
     main.text->setSelStart(0);
-    std::printf("word count: %lld bytes, %d characters, %d lines as displayed\n",
+    std::printf("word count, %s: %lld bytes, %d characters, %d lines as displayed\n", name,
                 static_cast<long long>(platform::ansiByteLength(main.text->text())),
                 main.text->textLength(), main.text->displayedLineCount());
     report("word count dialog opened to drawn, built each time",
@@ -166,7 +166,7 @@ void benchWordCount(MainWindow& main)
     report("  the text", medianMicroseconds(Runs, [&] { (void)main.text->text(); }));
     report("  spaces", medianMicroseconds(Runs, [&] { tools::Form8::CountSpace(whole); }));
     report("  bytes", medianMicroseconds(Runs, [&] { platform::ansiByteLength(whole); }));
-    report("  lines as displayed (every block not shown laid out)",
+    report("  lines as displayed (kept from the last count)",
            medianMicroseconds(Runs, [&] { tools::Form8::TxtLineCnt(*main.text); }));
     report("the four figures alone", medianMicroseconds(Runs, [&] {
                const QString counted = main.text->text();
@@ -212,7 +212,9 @@ int main(int argc, char** argv)
     platform::setHost(&testing::scriptedHost());
     MainWindow main;
     benchFind(main);
-    benchWordCount(main);
+    benchWordCount(main, "wrapping lines", document(true));
+    // Every line a block of its own: what costs per block shows here.
+    benchWordCount(main, "32,767 empty lines", QStringLiteral("\r\n").repeated(32767));
     benchCaseConversion(main, "wrapping lines", document(true));
     benchCaseConversion(
         main, "short lines, LF ends",

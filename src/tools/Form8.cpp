@@ -7,7 +7,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 
 #include <algorithm>
@@ -50,28 +49,21 @@ void Form8::refresh()
     Text4->setText(QString::number(TxtLineCnt(box)));
 }
 
-bool Form8::serves(const MainWindow& main) const
-{
-    const QWidget* owner = main.form ? main.form->window() : nullptr;
-    return m_main.text == main.text && parentWidget() == owner;
-}
-
 void Form8::open(const MainWindow& main)
 {
-    // The dialog is a child of the main window and goes with it.
-    static QPointer<Form8> kept;
-    if (kept && kept->serves(main)) {
-        kept->m_main = main;
-        kept->refresh();
+    // The dialog is a child of the main window, hidden between openings, and goes with it.
+    auto* form = main.form->window()->findChild<Form8*>(QString(), Qt::FindDirectChildrenOnly);
+    if (form) {
+        form->m_main = main;
+        form->refresh();
     } else {
-        delete kept;
-        kept = new Form8(main);
-        kept->setAttribute(Qt::WA_DeleteOnClose, false);
+        form = new Form8(main);
+        form->setAttribute(Qt::WA_DeleteOnClose, false);
     }
     // Shown again, the dialog gives the focus where a new one does, not where it was left.
-    if (QWidget* focused = kept->focusWidget())
+    if (QWidget* focused = form->focusWidget())
         focused->clearFocus();
-    kept->showModal();
+    form->showModal();
 }
 
 std::int32_t Form8::CountSpace(QStringView sText)

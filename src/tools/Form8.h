@@ -37,8 +37,6 @@ public:
 private:
     // Takes the figures of the main box and the main window's "always on top" as they are now.
     void refresh();
-    // Whether this dialog counts the box of `main` and is owned by its window.
-    bool serves(const MainWindow& main) const;
 
     MainWindow m_main;
 };
