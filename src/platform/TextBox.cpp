@@ -304,6 +304,17 @@ void TextBox::onTextReplaced(qsizetype from, const QString& removed, qsizetype a
     m_action.push_back({from, removed, TextArea::text().mid(from, added)});
 }
 
+// The region grows to take in each change, and moves with the changes before it.
+void TextBox::ChangedRegion::add(qsizetype at, qsizetype removed, qsizetype added)
+{
+    const auto moved = [&](qsizetype position) {
+        return position >= at + removed ? position + added - removed
+                                        : std::min(position, at + added);
+    };
+    from = from < 0 ? at : std::min(moved(from), at);
+    to = to < 0 ? at + added : std::max(moved(to), at + added);
+}
+
 void TextBox::startAction()
 {
     m_action.clear();
@@ -322,15 +333,24 @@ void TextBox::undoLastEdit()
     endComposition();
     if (!canUndoLastEdit())
         return;
-    // The caret ends where the last change ends: where undone typing began, after restored text.
+    // The caret ends at the end of what the changes reached: where undone typing began, after
+    // restored text. The lines are repainted once, where they differ from before.
     const QScopedValueRollback replaying(m_replaying, true);
+    ChangedRegion reached;
+    const auto apply = [&](qsizetype from, const QString& removed, const QString& inserted) {
+        replace(from, removed.size(), inserted);
+        reached.add(from, removed.size(), inserted.size());
+    };
+    beginChanges();
     if (m_undone) {
         for (const Step& step : m_action)
-            replace(step.from, step.removed.size(), step.inserted);
+            apply(step.from, step.removed, step.inserted);
     } else {
         for (auto step = m_action.rbegin(); step != m_action.rend(); ++step)
-            replace(step->from, step->inserted.size(), step->removed);
+            apply(step->from, step->inserted, step->removed);
     }
+    setSelection(reached.to, reached.to);
+    endChanges();
     ensureCaretVisible();
     m_undone = !m_undone;
     m_typingEnd = -1;

@@ -136,6 +136,12 @@ private:
     };
     void startAction();
     bool canUndoLastEdit() const;
+    // The region of the text a series of changes reached, in positions after them.
+    struct ChangedRegion {
+        qsizetype from = -1;
+        qsizetype to = -1;
+        void add(qsizetype at, qsizetype removed, qsizetype added);
+    };
 
     void applyFont(const QString& name, float points);
     void setFontStyle(void (QFont::*setter)(bool), bool on);

@@ -321,7 +321,7 @@ private Q_SLOTS:
         f.mnuSelectAll_Click();
         QCOMPARE(f.Text1->selStart(), 0);
         QCOMPARE(f.Text1->selLength(), 8);
-        QCOMPARE(f.Text1->textCursor().position(), f.Text1->textCursor().selectionEnd());
+        QCOMPARE(f.Text1->caret(), f.Text1->selectionEnd());
         QCOMPARE(buttonStates(f), QStringLiteral("11101"));
 
         f.Text1->setText(QString());
@@ -334,7 +334,7 @@ private Q_SLOTS:
     {
         app::Form1& f = start(QStringLiteral("line\r\n").repeated(500));
         const auto caretShown = [&f] {
-            return f.Text1->viewport()->rect().contains(f.Text1->cursorRect());
+            return f.Text1->viewport()->rect().contains(f.Text1->caretRect());
         };
         QVERIFY(f.Text1->verticalScrollBar()->maximum() > 0);
         QVERIFY(caretShown());

@@ -5,7 +5,6 @@
 #include "support/TestMain.h"
 #include "support/TextBoxEdits.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QClipboard>
 #include <QImage>
@@ -17,8 +16,6 @@
 #include <QRandomGenerator>
 #include <QScreen>
 #include <QSignalSpy>
-#include <QTextBlock>
-#include <QTextCursor>
 #include <QTextLayout>
 #include <QUrl>
 
@@ -39,13 +36,28 @@ bool isHighlight(const QColor& pixel, const QColor& highlight)
            std::abs(pixel.blue() - highlight.blue()) < 8;
 }
 
+// The lines Qt lays the box's text out in, each paragraph at once, at the width of the box's text.
 int linesTheBoxLaysOut(const TextBox& box)
 {
-    QAbstractTextDocumentLayout* layout = box.document()->documentLayout();
+    const qreal width = box.viewport()->width() - 8; // the text's margins, 4 pixels each side
     int lines = 0;
-    for (QTextBlock block = box.document()->begin(); block.isValid(); block = block.next()) {
-        layout->blockBoundingRect(block); // lays out a block never shown
-        lines += block.layout()->lineCount();
+    const QString text = box.text();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        const qsizetype breakLength = i < text.size() ? platform::lineBreakLength(text, i) : 1;
+        if (breakLength == 0)
+            continue;
+        QTextLayout layout(text.mid(start, i - start), box.font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+            line.setLineWidth(width);
+        layout.endLayout();
+        lines += layout.lineCount();
+        i += breakLength - 1;
+        start = i + 1;
     }
     return lines;
 }
@@ -96,13 +108,10 @@ Offer offerText(const QString& text)
     };
 }
 
-// The preedit text shown anywhere in the box.
+// The preedit text shown in the box.
 QString shownPreedit(const TextBox& box)
 {
-    QString preedit;
-    for (QTextBlock block = box.document()->begin(); block.isValid(); block = block.next())
-        preedit += block.layout()->preeditAreaText();
-    return preedit;
+    return box.preeditText();
 }
 
 } // namespace
@@ -746,7 +755,7 @@ private Q_SLOTS:
             lines << QStringLiteral("line %1").arg(line);
         setUpBox(lines.join(QStringLiteral("\r\n")), 22); // in the third line
         QCoreApplication::processEvents();
-        const QPoint inChangedLine = box->cursorRect().center();
+        const QPoint inChangedLine = box->caretRect().center();
         edit(*box);
         QCoreApplication::processEvents();
         QRegion painted;
@@ -1168,39 +1177,35 @@ private Q_SLOTS:
     void displayedLineCountIsKept_data()
     {
         QTest::addColumn<Edit>("edit");
-        // A change the box makes out of view (as a find dialog's Replace All may), straight on
-        // its document.
-        const auto inDocument = [](int line, const std::function<void(QTextCursor&)>& change) {
-            return [line, change](TextBox& edited) {
-                QTextCursor cursor(edited.document()->findBlockByNumber(line));
-                change(cursor);
+        // A change the box makes out of view (as a find dialog's Replace All may): `length`
+        // characters from `offset` into a line replaced.
+        const auto outOfView = [](int line, int offset, int length, const QString& with) {
+            return [=](TextBox& edited) {
+                const QString text = edited.text();
+                qsizetype start = 0;
+                for (int i = 0; i < line; ++i)
+                    start = text.indexOf(QStringLiteral("\r\n"), start) + 2;
+                edited.replace(start + offset, length, with);
             };
         };
-        QTest::newRow("a line out of view wraps") << Edit(inDocument(100, [](QTextCursor& at) {
-            at.insertText(QStringLiteral("a line grows until it wraps ").repeated(4));
-        }));
-        QTest::newRow("a wrapped line out of view shrinks")
-            << Edit(inDocument(99, [](QTextCursor& at) {
-                   at.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-                   at.removeSelectedText();
-               }));
-        QTest::newRow("lines out of view changed in one edit") << Edit([](TextBox& edited) {
-            QTextCursor cursor(edited.document()->findBlockByNumber(101));
-            cursor.beginEditBlock();
-            cursor.insertText(QStringLiteral("grown until it wraps ").repeated(4));
-            cursor.setPosition(edited.document()->findBlockByNumber(105).position());
-            cursor.insertText(QStringLiteral("grown until it wraps ").repeated(4));
-            cursor.endEditBlock();
+        const QString grown = QStringLiteral("grown until it wraps ").repeated(4);
+        QTest::newRow("a line out of view wraps")
+            << Edit(outOfView(100, 0, 0, QStringLiteral("a line grows until it wraps ").repeated(4)));
+        QTest::newRow("a wrapped line out of view shrinks") << Edit(outOfView(99, 0, 70, QString()));
+        QTest::newRow("lines out of view changed one after the other")
+            << Edit([outOfView, grown](TextBox& edited) {
+                   outOfView(101, 0, 0, grown)(edited);
+                   outOfView(105, 0, 0, grown)(edited);
+               });
+        QTest::newRow("lines out of view joined") << Edit([](TextBox& edited) {
+            const QString text = edited.text();
+            qsizetype end = 0;
+            for (int i = 0; i < 91; ++i)
+                end = text.indexOf(QStringLiteral("\r\n"), end) + 2;
+            edited.replace(end - 2, 2, QString());
         });
-        QTest::newRow("lines out of view joined") << Edit(inDocument(90, [](QTextCursor& at) {
-            at.movePosition(QTextCursor::EndOfBlock);
-            at.deleteChar();
-            at.deleteChar();
-        }));
-        QTest::newRow("a line out of view split") << Edit(inDocument(104, [](QTextCursor& at) {
-            at.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 30);
-            at.insertBlock();
-        }));
+        QTest::newRow("a line out of view split")
+            << Edit(outOfView(104, 30, 0, QStringLiteral("\r\n")));
         const QString typed = QStringLiteral("typed words that wrap ").repeated(3);
         QTest::newRow("typing in view") << typeText(typed);
         QTest::newRow("typing out of view, undone and redone") << Edit([typed](TextBox& edited) {
@@ -1263,7 +1268,7 @@ private Q_SLOTS:
         fresh.show();
         QCOMPARE(counted, fresh.displayedLineCount());
         QCOMPARE(counted, linesTheBoxLaysOut(*box));
-        QVERIFY(counted > box->document()->blockCount());
+        QVERIFY(counted > int(box->text().count(QStringLiteral("\r\n"))) + 1);
     }
 
     // Many themes draw an unfocused selection in a faint colour or none; the box keeps the
@@ -1283,7 +1288,7 @@ private Q_SLOTS:
         other.setFocus();
         QCoreApplication::processEvents();
         QVERIFY(!box->hasFocus());
-        const QRect caret = box->cursorRect(); // at the end of the selection
+        const QRect caret = box->caretRect(); // at the end of the selection
         const QImage image = box->viewport()->grab().toImage();
         int highlighted = 0;
         for (int x = caret.left() - 40; x < caret.left() - 2; ++x)
@@ -1321,7 +1326,8 @@ private Q_SLOTS:
         QCOMPARE(box->font().pointSizeF(), 12.5);
         QVERIFY(box->fontBold() && box->fontItalic() && box->fontUnderline() &&
                 box->fontStrikethru());
-        QCOMPARE(box->document()->defaultFont(), box->font());
+        // The text is laid out in that face: a line is as tall as its spacing.
+        QCOMPARE(box->caretRect().height(), QFontMetrics(box->font()).lineSpacing());
     }
 
     void alignment_data()
@@ -1339,11 +1345,16 @@ private Q_SLOTS:
         box->setAlignment(alignment);
         QCOMPARE(box->alignment(), alignment);
         QCoreApplication::processEvents();
-        const QTextLine line = box->document()->firstBlock().layout()->lineAt(0);
-        const qreal free = line.width() - line.naturalTextWidth();
-        const qreal expectedLeft = alignment == 0 ? 0 : alignment == 1 ? free : free / 2;
+        // Where the text starts and ends, against the width the text may fill (the box less its
+        // margins of 4 pixels).
+        box->setSelStart(0);
+        const int left = box->caretRect().left() - 4;
+        box->setSelStart(5);
+        const int width = box->caretRect().left() - 4 - left;
+        const int free = box->viewport()->width() - 8 - width;
+        const int expectedLeft = alignment == 0 ? 0 : alignment == 1 ? free : free / 2;
         QVERIFY(free > 100);
-        QVERIFY(std::abs(line.naturalTextRect().left() - line.x() - expectedLeft) < 2);
+        QVERIFY2(std::abs(left - expectedLeft) < 3, qPrintable(QStringLiteral("%1 %2").arg(left).arg(expectedLeft)));
     }
 };
 

@@ -2,12 +2,10 @@
 #include "support/TestMain.h"
 #include "support/TextBoxEdits.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QBackingStore>
 #include <QImage>
 #include <QInputMethodEvent>
-#include <QTextBlock>
-#include <QTextLayout>
+#include <QScrollBar>
 
 #include <functional>
 #include <memory>
@@ -52,32 +50,15 @@ QImage freshView(TextBox& box)
     return box.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-QString linesOf(const QTextBlock& block)
-{
-    QStringList lines;
-    const QTextLayout* layout = block.layout();
-    for (int i = 0; i < layout->lineCount(); ++i) {
-        const QTextLine line = layout->lineAt(i);
-        lines << QStringLiteral("%1+%2@%3")
-                     .arg(line.textStart())
-                     .arg(line.textLength())
-                     .arg(line.y());
-    }
-    return lines.join(u' ');
-}
-
 // A caret before the last character of the view's bottom line: what is typed there moves the
 // caret to the line below, and the view scrolls in the same edit.
 constexpr int LastCharacterInView = -1;
 
-QTextCursor lastCharacterInView(const TextBox& box)
+// The position before the last character of the view's bottom line.
+int lastCharacterInView(TextBox& box)
 {
-    QTextCursor cursor = box.cursorForPosition(QPoint(1, box.viewport()->height() - 1));
-    const QTextBlock block = cursor.block();
-    const QTextLine line =
-        block.layout()->lineForTextPosition(cursor.position() - block.position());
-    cursor.setPosition(block.position() + line.textStart() + line.textLength() - 1);
-    return cursor;
+    const QPoint bottomRight(box.viewport()->width() - 2, box.viewport()->height() - 8);
+    return int(box.positionAt(bottomRight)) - 1;
 }
 
 } // namespace
@@ -162,28 +143,22 @@ private Q_SLOTS:
         const auto box = shownBox(text);
         QVERIFY(box);
         box->setAlignment(alignment);
-        if (caret == LastCharacterInView)
-            box->setTextCursor(lastCharacterInView(*box));
-        else
-            box->setSelStart(caret);
+        box->setSelStart(caret == LastCharacterInView ? lastCharacterInView(*box) : caret);
         QCoreApplication::processEvents();
         edit(*box);
         QCoreApplication::processEvents(); // the paint the edit asked for
         QCOMPARE(shownView(*box), freshView(*box));
 
+        // A box given the edited text, caret, composition and scroll position anew shows the same.
         const auto fresh = shownBox(box->text());
         QVERIFY(fresh);
-        const QTextBlock edited = box->document()->findBlock(box->textCursor().position());
-        const QTextBlock laidOutAnew = fresh->document()->findBlockByNumber(edited.blockNumber());
-        if (const QString composing = edited.layout()->preeditAreaText(); !composing.isEmpty()) {
-            QTextCursor composingAt = fresh->textCursor();
-            composingAt.setPosition(laidOutAnew.position() +
-                                    edited.layout()->preeditAreaPosition());
-            fresh->setTextCursor(composingAt);
+        fresh->setAlignment(alignment);
+        fresh->setSelStart(box->selStart());
+        if (const QString composing = box->preeditText(); !composing.isEmpty())
             composeInput(composing)(*fresh);
-        }
-        fresh->document()->documentLayout()->blockBoundingRect(laidOutAnew);
-        QCOMPARE(linesOf(edited), linesOf(laidOutAnew));
+        fresh->verticalScrollBar()->setValue(box->verticalScrollBar()->value());
+        QCoreApplication::processEvents();
+        QCOMPARE(freshView(*fresh), freshView(*box));
     }
 };
 
