@@ -664,11 +664,12 @@ void TextArea::cut()
     insert(QString());
 }
 
+// What the clipboard offers goes straight to insertFromMimeData(), which decides what it takes:
+// asking first whether it offers text would be one more wait on the clipboard's owner.
 void TextArea::paste()
 {
-    const QMimeData* offered = QGuiApplication::clipboard()->mimeData();
-    if (!m_readOnly && canInsertFromMimeData(offered))
-        insertFromMimeData(offered);
+    if (!m_readOnly)
+        insertFromMimeData(QGuiApplication::clipboard()->mimeData());
 }
 
 void TextArea::copyToSelectionClipboard() const
