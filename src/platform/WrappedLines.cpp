@@ -39,6 +39,9 @@ WrappedLines::WrappedLines(const TextBuffer& buffer)
 void WrappedLines::setGeometry(const LineGeometry& geometry)
 {
     m_geometry = geometry;
+    // Before any line is broken, the face's average character says how many a line holds.
+    const qreal average = QFontMetricsF(geometry.font).averageCharWidth();
+    m_charactersPerLineGuess = std::max(1, int(geometry.width / std::max<qreal>(average, 1)));
     for (Paragraph& lines : m_paragraphs)
         lines = Paragraph();
     m_firstIncomplete = 0;
@@ -110,8 +113,7 @@ int WrappedLines::charactersPerLine() const
 {
     if (m_linesBroken > 0)
         return int(std::max<qint64>(1, m_charactersBroken / m_linesBroken));
-    const qreal average = QFontMetricsF(m_geometry.font).averageCharWidth();
-    return std::max(1, int(m_geometry.width / std::max<qreal>(average, 1)));
+    return m_charactersPerLineGuess;
 }
 
 void WrappedLines::breakNextLine(int paragraph)

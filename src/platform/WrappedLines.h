@@ -90,6 +90,7 @@ private:
     std::vector<Paragraph> m_paragraphs;
     // No paragraph before this one has lines left to break.
     int m_firstIncomplete = 0;
+    int m_charactersPerLineGuess = 1;
     // Lines broken and the characters they held, for guessing line lengths.
     qint64 m_linesBroken = 0;
     qint64 m_charactersBroken = 0;
