@@ -63,12 +63,14 @@ void TextArea::replace(qsizetype from, qsizetype length, const QString& with)
 {
     from = std::clamp<qsizetype>(from, 0, m_buffer.size());
     length = std::clamp<qsizetype>(length, 0, m_buffer.size() - from);
+    if (length == 0 && with.isEmpty())
+        return; // nothing to change: no change to report
     const QString removed = m_buffer.text().mid(from, length);
+    beginChanges();
     m_view.textReplaced(m_buffer.replace(from, length, with), from, length, with.size());
     m_anchor = m_caret = from + with.size();
     m_goalX = -1;
-    updateScrollBar();
-    viewport()->update();
+    endChanges();
     restartBlink();
     breakLinesWhenIdle();
     notifyAccessibility(from, removed, with);
@@ -186,8 +188,14 @@ void TextArea::updateScrollBar()
     bar->setRange(0, std::max(0, m_view.lineTotal() - rows));
     bar->setPageStep(rows);
     bar->setSingleStep(1);
-    bar->setValue(m_view.lineNumber(m_view.top()));
+    const int topNumber = m_view.lineNumber(m_view.top());
+    bar->setValue(topNumber);
     m_settingScrollBar = false;
+    // Text gone from the end leaves no blank screen below it: the view follows the scroll bar.
+    if (bar->value() != topNumber) {
+        m_view.setTop(m_view.lineNumbered(bar->value()));
+        viewport()->update();
+    }
 }
 
 void TextArea::scrollContentsBy(int, int dy)
@@ -238,6 +246,66 @@ void TextArea::breakLinesWhenIdle()
 }
 
 // ---- Painting ----
+
+void TextArea::beginChanges()
+{
+    if (m_changesOpen++ > 0)
+        return;
+    m_shownBefore = shownLines();
+    m_topBefore = m_view.top();
+    m_repaintWhole = hasSelection();
+    m_caretBefore = caretRect();
+}
+
+void TextArea::endChanges()
+{
+    if (--m_changesOpen > 0)
+        return;
+    updateScrollBar();
+    if (m_repaintWhole || !(m_view.top() == m_topBefore))
+        viewport()->update();
+    else
+        repaintChangedLines(m_shownBefore, shownLines());
+    viewport()->update(m_caretBefore.adjusted(-1, 0, 1, 0));
+    m_shownBefore.clear();
+}
+
+QStringList TextArea::shownLines()
+{
+    QStringList lines;
+    TextView::Line line = m_view.top();
+    for (int row = 0; row <= visibleRows(); ++row) {
+        const qsizetype start = m_view.lineStart(line);
+        lines.append(m_buffer.text().mid(start, m_view.lineEnd(line) - start));
+        const TextView::Line next = m_view.lineBelow(line, 1);
+        if (next == line)
+            break;
+        line = next;
+    }
+    return lines;
+}
+
+// Repaints the rows whose text an edit changed: a letter typed repaints its line, a line broken
+// or joined every line below it.
+void TextArea::repaintChangedLines(const QStringList& before, const QStringList& after)
+{
+    const qsizetype rows = std::max(before.size(), after.size());
+    qsizetype first = 0;
+    while (first < rows && first < before.size() && first < after.size() &&
+           before[first] == after[first])
+        ++first;
+    if (first == rows)
+        return;
+    qsizetype last = rows - 1;
+    while (last > first && last < before.size() && last < after.size() &&
+           before[last] == after[last])
+        --last;
+    const qreal height = m_view.lineHeight();
+    const int top = int(textOrigin().y() + qreal(first) * height);
+    const int bottom = before.size() == after.size() ? int(std::ceil(textOrigin().y() + qreal(last + 1) * height))
+                                                     : viewport()->height();
+    viewport()->update(QRect(0, top, viewport()->width(), bottom - top + 1));
+}
 
 void TextArea::paintEvent(QPaintEvent* event)
 {
@@ -596,11 +664,12 @@ void TextArea::cut()
     insert(QString());
 }
 
+// What the clipboard offers goes straight to insertFromMimeData(), which decides what it takes:
+// asking first whether it offers text would be one more wait on the clipboard's owner.
 void TextArea::paste()
 {
-    const QMimeData* offered = QGuiApplication::clipboard()->mimeData();
-    if (!m_readOnly && canInsertFromMimeData(offered))
-        insertFromMimeData(offered);
+    if (!m_readOnly)
+        insertFromMimeData(QGuiApplication::clipboard()->mimeData());
 }
 
 void TextArea::copyToSelectionClipboard() const
@@ -673,6 +742,15 @@ void TextArea::inputMethodEvent(QInputMethodEvent* event)
     m_view.setPreedit(m_caret, m_preedit);
     viewport()->update();
     event->accept();
+}
+
+void TextArea::dropComposition()
+{
+    if (m_preedit.isEmpty())
+        return;
+    m_preedit.clear();
+    m_view.setPreedit(-1, QString());
+    viewport()->update();
 }
 
 QVariant TextArea::inputMethodQuery(Qt::InputMethodQuery query) const

@@ -30,6 +30,10 @@ public:
     void replace(qsizetype from, qsizetype length, const QString& with);
     // Replaces the selection, or inserts at the caret.
     void insert(const QString& text);
+    // Changes between these two calls are repainted together, when the last ends: only the
+    // lines whose text differs from before the first.
+    void beginChanges();
+    void endChanges();
 
     qsizetype caret() const { return m_caret; }
     qsizetype anchor() const { return m_anchor; }
@@ -48,6 +52,11 @@ public:
     // the viewport.
     QRect characterRect(qsizetype position);
     qsizetype positionAt(QPoint point);
+
+    // The text an input method is composing at the caret; empty when no composition is open.
+    const QString& preeditText() const { return m_preedit; }
+    // Drops a composition the input method left open, changing no text.
+    void dropComposition();
 
     bool isReadOnly() const { return m_readOnly; }
     void setReadOnly(bool readOnly);
@@ -106,6 +115,9 @@ private:
     void breakLinesWhenIdle();
     void restartBlink();
     void copyToSelectionClipboard() const;
+    // The text of each displayed line on screen, from the top.
+    QStringList shownLines();
+    void repaintChangedLines(const QStringList& before, const QStringList& after);
     // Tells a screen reader what changed.
     void notifyAccessibility(qsizetype from, const QString& removed, const QString& added);
     QPointF textOrigin() const;
@@ -123,6 +135,12 @@ private:
     int m_preeditCursor = 0;
     QBasicTimer m_blink;
     QTimer m_idleBreaking;
+    // What stood on screen when the open changes began.
+    int m_changesOpen = 0;
+    QStringList m_shownBefore;
+    TextView::Line m_topBefore;
+    bool m_repaintWhole = false;
+    QRect m_caretBefore;
     // The scroll bar's value as the view last set it, so that setting it moves nothing.
     bool m_settingScrollBar = false;
 };

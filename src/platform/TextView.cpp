@@ -179,8 +179,10 @@ void TextView::setPreedit(qsizetype position, const QString& text)
 void TextView::draw(QPainter& painter, const QRectF& exposed, qsizetype selectionStart,
                     qsizetype selectionEnd, const Colors& colors)
 {
-    const int firstRow = std::max(0, int(std::floor(exposed.top() / m_lineHeight)));
-    const int lastRow = int(std::ceil(exposed.bottom() / m_lineHeight));
+    // A face standing in for characters the box's face lacks may draw above or below its row:
+    // the rows next to the rectangle are drawn too, for what they put into it.
+    const int firstRow = std::max(0, int(std::floor(exposed.top() / m_lineHeight)) - 1);
+    const int lastRow = int(std::ceil(exposed.bottom() / m_lineHeight)) + 1;
     Line line = lineBelow(m_top, firstRow);
     if (rowOf(line) != firstRow)
         return; // the text ends above the rectangle
