@@ -13,47 +13,12 @@
 
 #include <QTest>
 
-#include <algorithm>
 #include <cstdio>
-#include <ctime>
-#include <vector>
 
 namespace {
 
 constexpr int DocumentLength = 65535;
 constexpr int Keys = 21;
-
-double threadMicroseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e6 + double(now.tv_nsec) / 1e3;
-}
-
-struct Cost {
-    double clock;
-    double processor;
-};
-
-double median(std::vector<double> values)
-{
-    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-    return values[values.size() / 2];
-}
-
-// The medians of a key's cost; `settle`, untimed, runs before each key.
-Cost keyCost(const std::function<void()>& key, const std::function<void()>& settle)
-{
-    std::vector<double> clock;
-    std::vector<double> processor;
-    for (int i = 0; i < Keys; ++i) {
-        settle();
-        const double before = threadMicroseconds();
-        clock.push_back(medianMicroseconds(1, key));
-        processor.push_back(threadMicroseconds() - before);
-    }
-    return {median(clock), median(processor)};
-}
 
 QString spacedWords()
 {
@@ -73,19 +38,16 @@ void measure(platform::TextBox& box, const char* name, const QString& paragraph)
         box.setSelStart(place.position);
         QCoreApplication::processEvents();
         const auto paint = [] { QCoreApplication::processEvents(); };
-        const Cost key = keyCost([&] { QTest::keyClick(&box, Qt::Key_A); }, paint);
-        const Cost keyAndPaint = keyCost(
-            [&] {
-                QTest::keyClick(&box, Qt::Key_A);
-                paint(); // the paint the key asked for
-            },
-            [] {});
-        const Cost backspace = keyCost(
-            [&] {
-                QTest::keyClick(&box, Qt::Key_Backspace);
-                paint();
-            },
-            [] {});
+        const Cost key = medianCost(
+            Keys, [&] { QTest::keyClick(&box, Qt::Key_A); }, paint);
+        const Cost keyAndPaint = medianCost(Keys, [&] {
+            QTest::keyClick(&box, Qt::Key_A);
+            paint(); // the paint the key asked for
+        });
+        const Cost backspace = medianCost(Keys, [&] {
+            QTest::keyClick(&box, Qt::Key_Backspace);
+            paint();
+        });
         std::printf("  caret at the %-6s  key %6.0f (%6.0f), key and paint %6.0f (%6.0f), "
                     "backspace and paint %6.0f (%6.0f)\n",
                     place.name, key.clock, key.processor, keyAndPaint.clock, keyAndPaint.processor,

@@ -16,7 +16,6 @@
 #include <QPainter>
 
 #include <cstdio>
-#include <ctime>
 
 namespace {
 
@@ -25,13 +24,6 @@ constexpr QSize Window(640, 420);
 
 using platform::TextBuffer;
 using platform::TextView;
-
-double threadMicroseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e6 + double(now.tv_nsec) / 1e3;
-}
 
 // A text box reduced to what a key costs: the text, its view, and a screen drawn by the view.
 struct Box {
@@ -70,28 +62,6 @@ struct Box {
     }
 };
 
-struct Cost {
-    double clock;
-    double processor;
-};
-
-Cost cost(int runs, const std::function<void()>& work, const std::function<void()>& prepare = {})
-{
-    double processor = 0;
-    std::vector<double> processors;
-    const double clock = medianMicroseconds(
-        runs,
-        [&] {
-            const double before = threadMicroseconds();
-            work();
-            processors.push_back(threadMicroseconds() - before);
-        },
-        prepare);
-    std::nth_element(processors.begin(), processors.begin() + runs / 2, processors.end());
-    processor = processors[std::size_t(runs / 2)];
-    return {clock, processor};
-}
-
 void print(const char* what, Cost figures)
 {
     std::printf("  %-44s %9.1f us  (processor %9.1f us)\n", what, figures.clock, figures.processor);
@@ -101,33 +71,46 @@ void measure(const char* name, const QString& document)
 {
     std::printf("%s (%lld characters)\n", name, static_cast<long long>(document.size()));
     Box box;
-    print("load, first screen drawn", cost(9, [&] {
+    print("load, first screen drawn", medianCost(9, [&] {
               box.replace(0, box.buffer.size(), document);
               box.drawFrom(0);
           }));
-    print("key at the start, screen drawn", cost(51, [&] {
+    print("key at the start, screen drawn", medianCost(51, [&] {
               box.replace(0, 0, QStringLiteral("a"));
               box.drawFrom(0);
           }));
-    print("  the same, the screen's lines only broken", cost(51, [&] {
+    print("  the same, the screen's lines only broken", medianCost(51, [&] {
               box.replace(0, 0, QStringLiteral("a"));
               box.drawFrom(0, false);
           }));
-    print("  then every line broken (idle time)", cost(9, [&] {
-              box.view.lines().breakRemaining(QDeadlineTimer::Forever);
-          }, [&] { box.replace(0, 0, QStringLiteral("a")); }));
-    print("key at the end, screen drawn", cost(51, [&] {
-              box.replace(box.buffer.size(), 0, QStringLiteral("a"));
-              box.drawFrom(std::max<qsizetype>(0, box.buffer.size() - 1500));
-          }, [&] { box.view.lines().breakRemaining(QDeadlineTimer::Forever); }));
-    print("whole text replaced by a letter, drawn", cost(9, [&] {
-              box.replace(0, box.buffer.size(), QStringLiteral("a"));
-              box.drawFrom(0);
-          }, [&] { box.replace(0, box.buffer.size(), document); }));
-    print("the text put back (its undo), drawn", cost(9, [&] {
-              box.replace(0, box.buffer.size(), document);
-              box.drawFrom(0);
-          }, [&] { box.replace(0, box.buffer.size(), QStringLiteral("a")); }));
+    print("  then every line broken (idle time)",
+          medianCost(
+              9, [&] { box.view.lines().breakRemaining(QDeadlineTimer::Forever); },
+              [&] { box.replace(0, 0, QStringLiteral("a")); }));
+    print("key at the end, screen drawn",
+          medianCost(
+              51,
+              [&] {
+                  box.replace(box.buffer.size(), 0, QStringLiteral("a"));
+                  box.drawFrom(std::max<qsizetype>(0, box.buffer.size() - 1500));
+              },
+              [&] { box.view.lines().breakRemaining(QDeadlineTimer::Forever); }));
+    print("whole text replaced by a letter, drawn",
+          medianCost(
+              9,
+              [&] {
+                  box.replace(0, box.buffer.size(), QStringLiteral("a"));
+                  box.drawFrom(0);
+              },
+              [&] { box.replace(0, box.buffer.size(), document); }));
+    print("the text put back (its undo), drawn",
+          medianCost(
+              9,
+              [&] {
+                  box.replace(0, box.buffer.size(), document);
+                  box.drawFrom(0);
+              },
+              [&] { box.replace(0, box.buffer.size(), QStringLiteral("a")); }));
 }
 
 } // namespace
@@ -135,8 +118,10 @@ void measure(const char* name, const QString& document)
 int main(int argc, char** argv)
 {
     BenchApplication app(argc, argv);
-    const QString line = QStringLiteral("The quick brown fox jumps over the lazy dog, and QUILLPAD keeps it.\r\n");
-    measure("ordinary lines", line.repeated(DocumentLength / int(line.size()) + 1).left(DocumentLength));
+    const QString line =
+        QStringLiteral("The quick brown fox jumps over the lazy dog, and QUILLPAD keeps it.\r\n");
+    measure("ordinary lines",
+            line.repeated(DocumentLength / int(line.size()) + 1).left(DocumentLength));
     measure("32,767 empty lines", QStringLiteral("\r\n").repeated(DocumentLength / 2) + u'x');
     measure("one line without spaces", QString(65000, u'x'));
     measure("one line of Chinese", QString(32000, QChar(0x58A8)));

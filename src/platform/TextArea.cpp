@@ -27,6 +27,9 @@ constexpr int Margin = 4;
 constexpr int WordReach = 256;
 // Each slice of idle time breaking lines not on screen, in milliseconds.
 constexpr int IdleSlice = 2;
+// How long after an edit the idle breaking starts, in milliseconds: time for the edit's paint to
+// go first, so that a key never waits for lines off screen.
+constexpr int IdleAfterEdit = 10;
 
 bool isPrintable(const QString& text)
 {
@@ -72,7 +75,7 @@ void TextArea::replace(qsizetype from, qsizetype length, const QString& with)
     m_goalX = -1;
     endChanges();
     restartBlink();
-    breakLinesWhenIdle();
+    m_idleBreaking.start(IdleAfterEdit);
     notifyAccessibility(from, removed, with);
     Q_EMIT textReplaced(from, removed, with.size());
     Q_EMIT selectionChanged();
