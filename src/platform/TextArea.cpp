@@ -56,13 +56,21 @@ TextArea::TextArea(QWidget* parent) : QAbstractScrollArea(parent)
 
 void TextArea::setText(const QString& text)
 {
-    replace(0, m_buffer.size(), text);
-    setSelection(0, 0);
+    // The caret goes straight to the start: placed after the text first, it would have the
+    // lines broken all the way to the end.
+    replaceText(0, m_buffer.size(), text, 0);
     m_view.setTop({0, 0});
     updateScrollBar();
+    viewport()->update();
 }
 
 void TextArea::replace(qsizetype from, qsizetype length, const QString& with)
+{
+    replaceText(from, length, with, std::nullopt);
+}
+
+void TextArea::replaceText(qsizetype from, qsizetype length, const QString& with,
+                           std::optional<qsizetype> caret)
 {
     from = std::clamp<qsizetype>(from, 0, m_buffer.size());
     length = std::clamp<qsizetype>(length, 0, m_buffer.size() - from);
@@ -71,12 +79,14 @@ void TextArea::replace(qsizetype from, qsizetype length, const QString& with)
     const QString removed = m_buffer.text().mid(from, length);
     beginChanges();
     m_view.textReplaced(m_buffer.replace(from, length, with), from, length, with.size());
-    m_anchor = m_caret = from + with.size();
+    m_anchor = m_caret = caret.value_or(from + with.size());
     m_goalX = -1;
     endChanges();
     restartBlink();
     m_idleBreaking.start(IdleAfterEdit);
     notifyAccessibility(from, removed, with);
+    if (hasFocus())
+        QGuiApplication::inputMethod()->update(Qt::ImQueryInput);
     Q_EMIT textReplaced(from, removed, with.size());
     Q_EMIT selectionChanged();
 }
@@ -228,7 +238,9 @@ void TextArea::ensureCaretVisible()
 QRect TextArea::caretRect() const
 {
     auto& view = const_cast<TextView&>(m_view);
-    return view.caretRect(m_caret, 1, m_preeditCursor).translated(textOrigin()).toAlignedRect();
+    return view.caretRect(m_caret, 1, m_preeditCursor, visibleRows() + 1)
+        .translated(textOrigin())
+        .toAlignedRect();
 }
 
 int TextArea::displayedLineCount()
@@ -241,11 +253,13 @@ int TextArea::displayedLineCount()
 // bar's estimate becomes a count.
 void TextArea::breakLinesWhenIdle()
 {
-    if (m_view.lines().breakRemaining(QDeadlineTimer(IdleSlice)))
+    // The scroll bar takes the counts once they are all known: one repaint of it, not one a slice.
+    if (m_view.lines().breakRemaining(QDeadlineTimer(IdleSlice))) {
         m_idleBreaking.stop();
-    else
+        updateScrollBar();
+    } else {
         m_idleBreaking.start(0);
-    updateScrollBar();
+    }
 }
 
 // ---- Painting ----
@@ -305,8 +319,9 @@ void TextArea::repaintChangedLines(const QStringList& before, const QStringList&
         --last;
     const qreal height = m_view.lineHeight();
     const int top = int(textOrigin().y() + qreal(first) * height);
-    const int bottom = before.size() == after.size() ? int(std::ceil(textOrigin().y() + qreal(last + 1) * height))
-                                                     : viewport()->height();
+    const int bottom = before.size() == after.size()
+                           ? int(std::ceil(textOrigin().y() + qreal(last + 1) * height))
+                           : viewport()->height();
     viewport()->update(QRect(0, top, viewport()->width(), bottom - top + 1));
 }
 
@@ -320,7 +335,8 @@ void TextArea::paintEvent(QPaintEvent* event)
                 {colors.color(QPalette::Text), colors.color(QPalette::Highlight),
                  colors.color(QPalette::HighlightedText)});
     if (hasFocus() && m_caretShown && !m_readOnly)
-        painter.fillRect(m_view.caretRect(m_caret, 1, m_preeditCursor), colors.color(QPalette::Text));
+        painter.fillRect(m_view.caretRect(m_caret, 1, m_preeditCursor, visibleRows() + 1),
+                         colors.color(QPalette::Text));
     if (exposed.contains(QRectF(QPointF(0, 0), QSizeF(viewport()->size()))))
         m_view.dropHiddenLayouts();
 }
@@ -384,10 +400,13 @@ qsizetype TextArea::nextPosition(qsizetype from, bool words) const
     const qsizetype start = m_buffer.paragraphStart(paragraph);
     const qsizetype end = m_buffer.paragraphEnd(paragraph);
     if (from >= end)
-        return paragraph + 1 < m_buffer.paragraphCount() ? m_buffer.paragraphStart(paragraph + 1) : from;
+        return paragraph + 1 < m_buffer.paragraphCount() ? m_buffer.paragraphStart(paragraph + 1)
+                                                         : from;
     const qsizetype windowStart = std::max(start, from - WordReach);
-    const QString window = m_buffer.text().mid(windowStart, std::min(end, from + WordReach) - windowStart);
-    QTextBoundaryFinder finder(words ? QTextBoundaryFinder::Word : QTextBoundaryFinder::Grapheme, window);
+    const QString window =
+        m_buffer.text().mid(windowStart, std::min(end, from + WordReach) - windowStart);
+    QTextBoundaryFinder finder(words ? QTextBoundaryFinder::Word : QTextBoundaryFinder::Grapheme,
+                               window);
     finder.setPosition(from - windowStart);
     qsizetype next = finder.toNextBoundary();
     // A word move goes to the start of the next word, over the spaces after this one.
@@ -404,7 +423,8 @@ qsizetype TextArea::previousPosition(qsizetype from, bool words) const
         return paragraph > 0 ? m_buffer.paragraphEnd(paragraph - 1) : from;
     const qsizetype windowStart = std::max(start, from - WordReach);
     const QString window = m_buffer.text().mid(windowStart, from - windowStart);
-    QTextBoundaryFinder finder(words ? QTextBoundaryFinder::Word : QTextBoundaryFinder::Grapheme, window);
+    QTextBoundaryFinder finder(words ? QTextBoundaryFinder::Word : QTextBoundaryFinder::Grapheme,
+                               window);
     finder.toEnd();
     qsizetype previous = finder.toPreviousBoundary();
     // A word move goes to the start of the word before, over the spaces before the caret.
@@ -437,7 +457,8 @@ bool TextArea::moveCaret(const QKeyEvent* event)
                extend);
         break;
     case Qt::Key_Right:
-        moveTo(!extend && hasSelection() && !control ? selectionEnd() : nextPosition(m_caret, control),
+        moveTo(!extend && hasSelection() && !control ? selectionEnd()
+                                                     : nextPosition(m_caret, control),
                extend);
         break;
     case Qt::Key_Home:
@@ -457,10 +478,12 @@ bool TextArea::moveCaret(const QKeyEvent* event)
             return true;
         }
         const int page = std::max(1, visibleRows() - 1);
-        const int lines = event->key() == Qt::Key_Up ? -1 : event->key() == Qt::Key_Down ? 1
-                        : event->key() == Qt::Key_PageUp ? -page : page;
+        const int lines = event->key() == Qt::Key_Up       ? -1
+                          : event->key() == Qt::Key_Down   ? 1
+                          : event->key() == Qt::Key_PageUp ? -page
+                                                           : page;
         if (m_goalX < 0)
-            m_goalX = m_view.caretRect(m_caret, 1).left();
+            m_goalX = m_view.caretRect(m_caret, 1, 0, 0).left();
         const TextView::Line target = m_view.lineBelow(line, lines);
         if (target == line) {
             moveTo(lines < 0 ? m_view.lineStart(line) : lineEndForCaret(line), extend);
@@ -521,7 +544,8 @@ bool TextArea::event(QEvent* event)
     // Tab types a tab; it does not move the focus.
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        if (key->key() == Qt::Key_Tab &&
+            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
             keyPressEvent(static_cast<QKeyEvent*>(event));
             return true;
         }
@@ -556,8 +580,9 @@ void TextArea::keyPressEvent(QKeyEvent* event)
 QRect TextArea::characterRect(qsizetype position)
 {
     position = validPosition(position);
-    const QRectF start = m_view.caretRect(position, 1);
-    const QRectF next = m_view.caretRect(nextPosition(position, false), 1);
+    const int rowLimit = visibleRows() + 1;
+    const QRectF start = m_view.caretRect(position, 1, 0, rowLimit);
+    const QRectF next = m_view.caretRect(nextPosition(position, false), 1, 0, rowLimit);
     const qreal width = next.top() == start.top() ? std::abs(next.left() - start.left()) : 1;
     return QRectF(start.left(), start.top(), std::max<qreal>(width, 1), start.height())
         .translated(textOrigin())
@@ -618,13 +643,15 @@ void TextArea::mouseDoubleClickEvent(QMouseEvent* event)
     const int paragraph = m_buffer.paragraphAt(at);
     const qsizetype start = m_buffer.paragraphStart(paragraph);
     const qsizetype windowStart = std::max(start, at - WordReach);
-    const qsizetype windowEnd = std::min<qsizetype>(m_buffer.paragraphEnd(paragraph), at + WordReach);
+    const qsizetype windowEnd =
+        std::min<qsizetype>(m_buffer.paragraphEnd(paragraph), at + WordReach);
     const QString window = m_buffer.text().mid(windowStart, windowEnd - windowStart);
     QTextBoundaryFinder finder(QTextBoundaryFinder::Word, window);
     finder.setPosition(at - windowStart);
-    qsizetype wordStart = finder.isAtBoundary() && finder.boundaryReasons() & QTextBoundaryFinder::StartOfItem
-                              ? finder.position()
-                              : finder.toPreviousBoundary();
+    qsizetype wordStart =
+        finder.isAtBoundary() && finder.boundaryReasons() & QTextBoundaryFinder::StartOfItem
+            ? finder.position()
+            : finder.toPreviousBoundary();
     finder.setPosition(at - windowStart);
     qsizetype wordEnd = finder.toNextBoundary();
     wordStart = wordStart < 0 ? 0 : wordStart;
@@ -698,18 +725,23 @@ QMenu* TextArea::createStandardContextMenu()
     const bool editable = !m_readOnly;
     add("&Undo", QKeySequence::Undo, false, [] {})->setObjectName(QStringLiteral("edit-undo"));
     menu->addSeparator();
-    add("Cu&t", QKeySequence::Cut, editable && hasSelection(), [this] { cut(); })
-        ->setObjectName(QStringLiteral("edit-cut"));
-    add("&Copy", QKeySequence::Copy, hasSelection(), [this] { copy(); })
-        ->setObjectName(QStringLiteral("edit-copy"));
+    add("Cu&t", QKeySequence::Cut, editable && hasSelection(), [this] {
+        cut();
+    })->setObjectName(QStringLiteral("edit-cut"));
+    add("&Copy", QKeySequence::Copy, hasSelection(), [this] {
+        copy();
+    })->setObjectName(QStringLiteral("edit-copy"));
     add("&Paste", QKeySequence::Paste,
-        editable && canInsertFromMimeData(QGuiApplication::clipboard()->mimeData()), [this] { paste(); })
+        editable && canInsertFromMimeData(QGuiApplication::clipboard()->mimeData()),
+        [this] { paste(); })
         ->setObjectName(QStringLiteral("edit-paste"));
-    add("Delete", QKeySequence(), editable && hasSelection(), [this] { insert(QString()); })
-        ->setObjectName(QStringLiteral("edit-delete"));
+    add("Delete", QKeySequence(), editable && hasSelection(), [this] {
+        insert(QString());
+    })->setObjectName(QStringLiteral("edit-delete"));
     menu->addSeparator();
-    add("Select All", QKeySequence::SelectAll, !m_buffer.text().isEmpty(), [this] { selectAll(); })
-        ->setObjectName(QStringLiteral("select-all"));
+    add("Select All", QKeySequence::SelectAll, !m_buffer.text().isEmpty(), [this] {
+        selectAll();
+    })->setObjectName(QStringLiteral("select-all"));
     return menu;
 }
 
@@ -770,7 +802,8 @@ QVariant TextArea::inputMethodQuery(Qt::InputMethodQuery query) const
     case Qt::ImCursorPosition:
         return int(m_caret - start);
     case Qt::ImAnchorPosition:
-        return int(std::clamp(m_anchor, start, qsizetype(m_buffer.paragraphEnd(paragraph))) - start);
+        return int(std::clamp(m_anchor, start, qsizetype(m_buffer.paragraphEnd(paragraph))) -
+                   start);
     case Qt::ImSurroundingText:
         return m_buffer.paragraphText(paragraph).toString();
     case Qt::ImCurrentSelection:
@@ -778,9 +811,11 @@ QVariant TextArea::inputMethodQuery(Qt::InputMethodQuery query) const
     case Qt::ImAbsolutePosition:
         return int(m_caret);
     case Qt::ImTextBeforeCursor:
-        return m_buffer.text().mid(std::max(start, m_caret - WordReach), m_caret - std::max(start, m_caret - WordReach));
+        return m_buffer.text().mid(std::max(start, m_caret - WordReach),
+                                   m_caret - std::max(start, m_caret - WordReach));
     case Qt::ImTextAfterCursor:
-        return m_buffer.text().mid(m_caret, std::min<qsizetype>(m_buffer.paragraphEnd(paragraph) - m_caret, WordReach));
+        return m_buffer.text().mid(
+            m_caret, std::min<qsizetype>(m_buffer.paragraphEnd(paragraph) - m_caret, WordReach));
     case Qt::ImHints:
         return int(inputMethodHints());
     default:

@@ -7,6 +7,8 @@
 #include <QBasicTimer>
 #include <QTimer>
 
+#include <optional>
+
 class QMenu;
 class QMimeData;
 
@@ -105,6 +107,10 @@ private:
     qsizetype nextPosition(qsizetype from, bool words) const;
     qsizetype previousPosition(qsizetype from, bool words) const;
     qsizetype validPosition(qsizetype position) const;
+    // Replaces the text as replace() does; the caret goes to `caret` if given, else after the
+    // replacement.
+    void replaceText(qsizetype from, qsizetype length, const QString& with,
+                     std::optional<qsizetype> caret);
     bool moveCaret(const QKeyEvent* event);
     bool editByKey(const QKeyEvent* event);
     void moveTo(qsizetype position, bool extend);

@@ -25,7 +25,8 @@ int TextBuffer::paragraphEnd(int paragraph) const
     if (next == m_starts.size())
         return int(m_text.size());
     const int nextStart = m_starts[next];
-    const bool crLf = nextStart >= 2 && m_text[nextStart - 1] == u'\n' && m_text[nextStart - 2] == u'\r';
+    const bool crLf =
+        nextStart >= 2 && m_text[nextStart - 1] == u'\n' && m_text[nextStart - 2] == u'\r';
     return nextStart - (crLf ? 2 : 1);
 }
 
@@ -45,22 +46,27 @@ TextBuffer::ParagraphChange TextBuffer::replace(qsizetype from, qsizetype length
 {
     from = std::clamp<qsizetype>(from, 0, m_text.size());
     length = std::clamp<qsizetype>(length, 0, m_text.size() - from);
-    // The breaks are found again from the start of the paragraph before the edit's position (a CR
-    // just before it may now pair with an LF) to the first start more than one character after
-    // the replaced text (a CR LF there may have lost its CR); beyond that, no break can change.
+    // The paragraphs replaced run from the one before the edit's position (a CR just before it
+    // may now pair with an LF) to the first start more than one character after the replaced
+    // text (a CR LF there may have lost its CR); beyond that, no break can change. Within them
+    // the breaks are looked for only from the character before the edit to the one after the new
+    // text: the rest of those paragraphs held no break but the one that ends them, so a long
+    // paragraph costs nothing to scan.
     ParagraphChange change;
     change.first = paragraphAt(std::max<qsizetype>(from - 1, 0));
     const auto firstKept = std::upper_bound(m_starts.begin(), m_starts.end(), from + length + 1);
     change.removed = int(firstKept - m_starts.begin()) - change.first;
-    const qsizetype scanFrom = m_starts[std::size_t(change.first)];
+    const qsizetype firstStart = m_starts[std::size_t(change.first)];
 
     m_text.replace(from, length, with.toString());
     const qsizetype shift = with.size() - length;
     for (auto start = firstKept; start != m_starts.end(); ++start)
         *start = int(*start + shift);
-    const qsizetype scanTo = firstKept == m_starts.end() ? m_text.size() : *firstKept;
+    const qsizetype scanFrom = std::max(firstStart, from - 1);
+    const qsizetype scanTo =
+        std::min(firstKept == m_starts.end() ? m_text.size() : *firstKept, from + with.size() + 1);
 
-    std::vector<int> found{int(scanFrom)};
+    std::vector<int> found{int(firstStart)};
     for (qsizetype i = scanFrom; i < scanTo; ++i) {
         if (const qsizetype breakLength = lineBreakLength(m_text, i)) {
             i += breakLength - 1;

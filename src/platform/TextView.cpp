@@ -91,27 +91,18 @@ qsizetype TextView::lineEnd(Line line)
 
 int TextView::lineNumber(Line line) const
 {
-    int number = line.line;
-    for (int paragraph = 0; paragraph < line.paragraph; ++paragraph)
-        number += m_lines.estimatedLineCount(paragraph);
-    return number;
+    return m_lines.linesBefore(line.paragraph) + line.line;
 }
 
 int TextView::lineTotal() const
 {
-    return lineNumber({m_buffer.paragraphCount(), 0});
+    return m_lines.lineTotal();
 }
 
 TextView::Line TextView::lineNumbered(int number)
 {
-    int paragraph = 0;
-    for (; paragraph + 1 < m_buffer.paragraphCount(); ++paragraph) {
-        const int count = m_lines.estimatedLineCount(paragraph);
-        if (number < count)
-            break;
-        number -= count;
-    }
-    return lineBelow({paragraph, 0}, number);
+    const int paragraph = m_lines.paragraphHoldingLine(number);
+    return lineBelow({paragraph, 0}, number - m_lines.linesBefore(paragraph));
 }
 
 int TextView::rowOf(Line line, int limit)
@@ -130,15 +121,16 @@ int TextView::rowOf(Line line, int limit)
     return row;
 }
 
-QRectF TextView::caretRect(qsizetype position, qreal width, int intoPreedit)
+QRectF TextView::caretRect(qsizetype position, qreal width, int intoPreedit, int rowLimit)
 {
     const Line line = lineOf(position);
     const QTextLine laidOut = layoutOf(line).lineAt(0);
     int offset = int(position - lineStart(line));
-    if (m_preeditPosition >= 0 && position >= m_preeditPosition && lineOf(m_preeditPosition) == line)
+    if (m_preeditPosition >= 0 && position >= m_preeditPosition &&
+        lineOf(m_preeditPosition) == line)
         offset += position == m_preeditPosition ? intoPreedit : int(m_preedit.size());
     const qreal x = laidOut.cursorToX(offset);
-    return {x, rowOf(line) * m_lineHeight, width, m_lineHeight};
+    return {x, rowOf(line, rowLimit) * m_lineHeight, width, m_lineHeight};
 }
 
 qsizetype TextView::positionAt(QPointF point)
@@ -228,7 +220,8 @@ QTextLayout& TextView::layoutOf(Line line)
 {
     const QStringView paragraph = m_buffer.paragraphText(line.paragraph);
     const int start = m_lines.lineStart(line.paragraph, line.line);
-    const QStringView text = paragraph.mid(start, m_lines.lineEnd(line.paragraph, line.line) - start);
+    const QStringView text =
+        paragraph.mid(start, m_lines.lineEnd(line.paragraph, line.line) - start);
     LaidOutLine& laidOut = m_layouts[{line.paragraph, start}];
     laidOut.drawn = true;
     if (laidOut.layout && laidOut.text == text)
@@ -238,8 +231,8 @@ QTextLayout& TextView::layoutOf(Line line)
     QTextLayout& layout = *laidOut.layout;
     layout.setTextOption(geometry().option);
     const qsizetype lineStartPosition = m_buffer.paragraphStart(line.paragraph) + start;
-    if (m_preeditPosition >= lineStartPosition && m_preeditPosition <= lineStartPosition + text.size() &&
-        lineOf(m_preeditPosition) == line) {
+    if (m_preeditPosition >= lineStartPosition &&
+        m_preeditPosition <= lineStartPosition + text.size() && lineOf(m_preeditPosition) == line) {
         layout.setPreeditArea(int(m_preeditPosition - lineStartPosition), m_preedit);
         QTextLayout::FormatRange underline;
         underline.start = int(m_preeditPosition - lineStartPosition);

@@ -59,8 +59,9 @@ public:
     int rowOf(Line line, int limit = 1 << 20);
 
     // The caret's place at the position: the left of its rectangle, the top of its line; at the
-    // composition's position, `intoPreedit` characters into it.
-    QRectF caretRect(qsizetype position, qreal width, int intoPreedit = 0);
+    // composition's position, `intoPreedit` characters into it. Its row is counted up to
+    // `rowLimit` (see rowOf): a caret far off screen costs no line between it and the screen.
+    QRectF caretRect(qsizetype position, qreal width, int intoPreedit = 0, int rowLimit = 1 << 20);
     // The position nearest to a point; points above the first line or below the last one count
     // as on it.
     qsizetype positionAt(QPointF point);

@@ -8,6 +8,16 @@
 
 namespace platform {
 
+namespace {
+
+// The lowest bit set in i: the span of values a Fenwick tree's node i sums.
+std::size_t lowestBit(std::size_t i)
+{
+    return i & (~i + 1);
+}
+
+} // namespace
+
 int displayedLineEnd(QStringView paragraph, int start, const LineGeometry& geometry, int guess)
 {
     const int remaining = int(paragraph.size()) - start;
@@ -34,6 +44,7 @@ int displayedLineEnd(QStringView paragraph, int start, const LineGeometry& geome
 WrappedLines::WrappedLines(const TextBuffer& buffer)
     : m_buffer(buffer), m_paragraphs(std::size_t(buffer.paragraphCount()))
 {
+    recountAll();
 }
 
 void WrappedLines::setGeometry(const LineGeometry& geometry)
@@ -47,6 +58,7 @@ void WrappedLines::setGeometry(const LineGeometry& geometry)
     m_firstIncomplete = 0;
     m_linesBroken = 0;
     m_charactersBroken = 0;
+    recountAll();
 }
 
 void WrappedLines::textReplaced(const TextBuffer::ParagraphChange& change, qsizetype from,
@@ -56,6 +68,7 @@ void WrappedLines::textReplaced(const TextBuffer::ParagraphChange& change, qsize
     const int offset = int(from) - m_buffer.paragraphStart(change.first);
     if (change.removed == 1 && change.added == 1) {
         editWithin(*first, offset, int(removed), int(added));
+        recount(change.first);
     } else {
         // The first paragraph keeps its lines before the edit; the others are new.
         Paragraph kept = *first;
@@ -66,6 +79,9 @@ void WrappedLines::textReplaced(const TextBuffer::ParagraphChange& change, qsize
         m_paragraphs.insert(m_paragraphs.begin() + change.first, std::size_t(change.added),
                             Paragraph());
         m_paragraphs[std::size_t(change.first)] = std::move(kept);
+        for (int paragraph = change.first; paragraph < change.first + change.added; ++paragraph)
+            m_paragraphs[std::size_t(paragraph)].estimated = estimate(paragraph);
+        m_sums.assign(m_paragraphs);
     }
     noteIncomplete(change.first);
 }
@@ -80,7 +96,8 @@ void WrappedLines::editWithin(Paragraph& lines, int offset, int removed, int add
     const int editedLine = int(std::upper_bound(starts.begin(), exactEnd, offset) - starts.begin());
     const int kept = std::max(0, std::min(lines.exact, editedLine - 2));
     const int shift = added - removed;
-    const int oldestStale = lines.exact < int(starts.size()) ? starts[std::size_t(lines.exact)] : -1;
+    const int oldestStale =
+        lines.exact < int(starts.size()) ? starts[std::size_t(lines.exact)] : -1;
     const auto staleFrom = starts.begin() + kept;
     const auto removedFrom = std::lower_bound(staleFrom, starts.end(), offset);
     const auto removedTo = std::upper_bound(removedFrom, starts.end(), offset + removed);
@@ -145,6 +162,7 @@ void WrappedLines::breakNextLine(int paragraph)
         lines.trustedFrom = 0;
         lines.tailComplete = false;
     }
+    recount(paragraph);
 }
 
 void WrappedLines::breakWhile(int paragraph, auto&& needed)
@@ -195,6 +213,16 @@ int WrappedLines::lineCount(int paragraph)
 
 int WrappedLines::estimatedLineCount(int paragraph) const
 {
+    return m_paragraphs[std::size_t(paragraph)].estimated;
+}
+
+int WrappedLines::paragraphHoldingLine(int number) const
+{
+    return std::min(m_sums.countWithin(number), int(m_paragraphs.size()) - 1);
+}
+
+int WrappedLines::estimate(int paragraph) const
+{
     const Paragraph& lines = m_paragraphs[std::size_t(paragraph)];
     if (lines.complete || lines.tailComplete)
         return int(lines.starts.size()) + 1;
@@ -202,6 +230,21 @@ int WrappedLines::estimatedLineCount(int paragraph) const
     const int rest = int(m_buffer.paragraphText(paragraph).size()) - known;
     const int perLine = charactersPerLine();
     return lines.exact + std::max(1, (rest + perLine - 1) / perLine);
+}
+
+void WrappedLines::recount(int paragraph)
+{
+    Paragraph& lines = m_paragraphs[std::size_t(paragraph)];
+    const int now = estimate(paragraph);
+    m_sums.add(paragraph, now - lines.estimated);
+    lines.estimated = now;
+}
+
+void WrappedLines::recountAll()
+{
+    for (int paragraph = 0; paragraph < int(m_paragraphs.size()); ++paragraph)
+        m_paragraphs[std::size_t(paragraph)].estimated = estimate(paragraph);
+    m_sums.assign(m_paragraphs);
 }
 
 bool WrappedLines::breakRemaining(const QDeadlineTimer& deadline)
@@ -217,6 +260,50 @@ bool WrappedLines::breakRemaining(const QDeadlineTimer& deadline)
         breakNextLine(m_firstIncomplete);
     }
     return true;
+}
+
+void WrappedLines::Sums::assign(const std::vector<Paragraph>& paragraphs)
+{
+    m_tree.assign(paragraphs.size() + 1, 0);
+    for (std::size_t i = 1; i < m_tree.size(); ++i) {
+        m_tree[i] += paragraphs[i - 1].estimated;
+        const std::size_t parent = i + lowestBit(i);
+        if (parent < m_tree.size())
+            m_tree[parent] += m_tree[i];
+    }
+}
+
+void WrappedLines::Sums::add(int index, int delta)
+{
+    if (delta == 0)
+        return;
+    for (std::size_t i = std::size_t(index) + 1; i < m_tree.size(); i += lowestBit(i))
+        m_tree[i] += delta;
+}
+
+int WrappedLines::Sums::before(int count) const
+{
+    int sum = 0;
+    for (std::size_t i = std::size_t(count); i > 0; i -= lowestBit(i))
+        sum += m_tree[i];
+    return sum;
+}
+
+int WrappedLines::Sums::countWithin(int number) const
+{
+    // Every count is at least one, so the sums rise with each paragraph: descend the tree
+    // taking every span that still fits.
+    std::size_t count = 0;
+    std::size_t span = 1;
+    while (span * 2 < m_tree.size())
+        span *= 2;
+    for (; span > 0; span /= 2) {
+        if (count + span < m_tree.size() && m_tree[count + span] <= number) {
+            count += span;
+            number -= m_tree[count];
+        }
+    }
+    return int(count);
 }
 
 } // namespace platform

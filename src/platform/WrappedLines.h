@@ -56,6 +56,12 @@ public:
     int lineCount(int paragraph);
     // The paragraph's line count as far as it is known, estimated for the rest; breaks nothing.
     int estimatedLineCount(int paragraph) const;
+    // The estimated counts summed: of the paragraphs before this one, and of all of them.
+    int linesBefore(int paragraph) const { return m_sums.before(paragraph); }
+    int lineTotal() const { return m_sums.before(int(m_paragraphs.size())); }
+    // The paragraph that holds the line with this number among all displayed lines (the last
+    // paragraph for a number past the end).
+    int paragraphHoldingLine(int number) const;
     // Whether every line of every paragraph is known.
     bool isComplete() const { return m_firstIncomplete >= int(m_paragraphs.size()); }
 
@@ -75,6 +81,23 @@ private:
         // Whether the stale starts reach the paragraph's end, as they came from a complete one.
         bool tailComplete = false;
         bool complete = false;
+        // The count estimatedLineCount() gives, as it was when the lines last changed.
+        int estimated = 1;
+    };
+
+    // Sums of the paragraphs' estimated counts (a Fenwick tree): the number of a line and the
+    // total cost a few steps, whatever the number of paragraphs.
+    class Sums {
+    public:
+        void assign(const std::vector<Paragraph>& paragraphs);
+        void add(int index, int delta);
+        // The sum over the first `count` paragraphs.
+        int before(int count) const;
+        // How many paragraphs from the first sum to at most `number`.
+        int countWithin(int number) const;
+
+    private:
+        std::vector<int> m_tree; // 1-based: m_tree[i] sums the (i & -i) values ending at i
     };
 
     // Breaks the next unknown line of the paragraph.
@@ -84,6 +107,12 @@ private:
     void editWithin(Paragraph& lines, int offset, int removed, int added);
     void noteIncomplete(int paragraph);
     int charactersPerLine() const;
+    // The paragraph's count as far as its lines are known, estimated for the rest.
+    int estimate(int paragraph) const;
+    // Takes the paragraph's count anew into the sums, after its lines changed.
+    void recount(int paragraph);
+    // Every paragraph's count anew, after paragraphs came or went.
+    void recountAll();
 
     const TextBuffer& m_buffer;
     LineGeometry m_geometry;
@@ -94,6 +123,7 @@ private:
     // Lines broken and the characters they held, for guessing line lengths.
     qint64 m_linesBroken = 0;
     qint64 m_charactersBroken = 0;
+    Sums m_sums;
 };
 
 } // namespace platform

@@ -87,13 +87,15 @@ private Q_SLOTS:
         QCOMPARE(after.mid(change.first + change.added), before.mid(change.first + change.removed));
     }
 
-    // Random edits of random texts made of line breaks and a few letters, each checked against
-    // the text split anew; the starts and ends agree with the positions in the text.
+    // Random edits of random texts made of line breaks and letters, each checked against the
+    // text split anew; the starts and ends agree with the positions in the text. Runs of letters
+    // put breaks beyond the few characters around an edit that are looked at.
     void randomEdits()
     {
         const QStringList pieces = {QStringLiteral("\r"), QStringLiteral("\n"),
                                     QStringLiteral("\r\n"), QStringLiteral("\u2029"),
-                                    QStringLiteral("a"), QStringLiteral("墨")};
+                                    QStringLiteral("a"), QStringLiteral("墨"),
+                                    QStringLiteral("quill")};
         QRandomGenerator random(20261213);
         const auto randomText = [&](int pieceCount) {
             QString text;

@@ -79,7 +79,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("face");
         for (const QString& kind : Kinds) {
             for (const QString& face : {QStringLiteral("宋体"), QStringLiteral("Fixedsys")})
-                QTest::addRow("%s, %s", qPrintable(kind), qPrintable(face)) << paragraph(kind) << face;
+                QTest::addRow("%s, %s", qPrintable(kind), qPrintable(face))
+                    << paragraph(kind) << face;
         }
         QTest::newRow("empty") << QString() << QStringLiteral("宋体");
         QTest::newRow("one short line") << QStringLiteral("short") << QStringLiteral("宋体");
@@ -112,9 +113,13 @@ private Q_SLOTS:
     void editsKeepTheLinesRight()
     {
         QFETCH(QString, text);
-        const QStringList inserts = {QStringLiteral("x"), QStringLiteral(" "), QStringLiteral("墨"),
-                                     QStringLiteral("long insertion "), QStringLiteral("\t"),
-                                     QStringLiteral("\r\n"), QString()};
+        const QStringList inserts = {QStringLiteral("x"),
+                                     QStringLiteral(" "),
+                                     QStringLiteral("墨"),
+                                     QStringLiteral("long insertion "),
+                                     QStringLiteral("\t"),
+                                     QStringLiteral("\r\n"),
+                                     QString()};
         QRandomGenerator random(13);
         TextBuffer buffer;
         WrappedLines lines(buffer);
@@ -132,7 +137,8 @@ private Q_SLOTS:
             const int removed = random.bounded(3) == 0 ? random.bounded(5) : 0;
             const QString& with = inserts[random.bounded(int(inserts.size()))];
             const qsizetype removedCount = std::min<qsizetype>(removed, buffer.size() - from);
-            lines.textReplaced(buffer.replace(from, removed, with), from, removedCount, with.size());
+            lines.textReplaced(buffer.replace(from, removed, with), from, removedCount,
+                               with.size());
             // Now the caret's line, as a view would ask; now and then a slice of idle time.
             const int at = buffer.paragraphAt(from + with.size());
             lines.lineAt(at, int(from + with.size()) - buffer.paragraphStart(at));
@@ -142,7 +148,8 @@ private Q_SLOTS:
                 continue;
             for (int i = 0; i < buffer.paragraphCount(); ++i) {
                 const QString paragraphText = buffer.paragraphText(i).toString();
-                QCOMPARE(lineStarts(lines, i), lineStartsLaidOutWhole(paragraphText, lines.geometry()));
+                QCOMPARE(lineStarts(lines, i),
+                         lineStartsLaidOutWhole(paragraphText, lines.geometry()));
             }
         }
         QVERIFY(lines.breakRemaining(QDeadlineTimer::Forever));
@@ -157,7 +164,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("removed");
         for (const QString& kind : Kinds) {
             for (const int removed : {1, 3, 25})
-                QTest::addRow("%s, %d removed", qPrintable(kind), removed) << paragraph(kind) << removed;
+                QTest::addRow("%s, %d removed", qPrintable(kind), removed)
+                    << paragraph(kind) << removed;
         }
     }
     void removalsWhereALineStarts()
@@ -189,6 +197,58 @@ private Q_SLOTS:
         QCOMPARE(lines.lineAt(0, int(text.size())), int(starts.size()));
         QCOMPARE(lines.lineEnd(0, 1), starts[1]);
         QCOMPARE(lines.lineEnd(0, int(starts.size())), int(text.size()));
+    }
+
+    // The running sums of the paragraphs' counts, which number the lines for the scroll bar,
+    // agree with the counts themselves through edits that add and remove paragraphs, lines
+    // broken on demand and in slices, and a new width.
+    void sumsFollowTheCounts()
+    {
+        QString text;
+        for (int i = 0; i < 12; ++i)
+            text += paragraph(Kinds[i % Kinds.size()]).left(150 * i) + QStringLiteral("\r\n");
+        const QStringList inserts = {QStringLiteral("x"), QStringLiteral("\r\n"),
+                                     QStringLiteral("a\r\n\r\nb"),
+                                     QStringLiteral("墨舟 ").repeated(40), QString()};
+        QRandomGenerator random(7);
+        TextBuffer buffer;
+        WrappedLines lines(buffer);
+        lines.setGeometry(geometry(QStringLiteral("宋体")));
+        lines.textReplaced(buffer.setText(text), 0, 0, text.size());
+        for (int edit = 0; edit < 80; ++edit) {
+            const int from = random.bounded(int(buffer.size()) + 1);
+            const qsizetype removed = std::min<qsizetype>(
+                random.bounded(2) ? random.bounded(400) : 0, buffer.size() - from);
+            const QString& with = inserts[random.bounded(int(inserts.size()))];
+            lines.textReplaced(buffer.replace(from, removed, with), from, removed, with.size());
+            const int at = buffer.paragraphAt(from);
+            lines.lineAt(at, int(from) - buffer.paragraphStart(at));
+            if (edit % 3 == 0)
+                lines.breakRemaining(QDeadlineTimer(0));
+            if (edit == 40) {
+                LineGeometry narrower = lines.geometry();
+                narrower.width = Width / 2;
+                lines.setGeometry(narrower);
+            }
+            int sum = 0;
+            for (int p = 0; p < buffer.paragraphCount(); ++p) {
+                QCOMPARE(lines.linesBefore(p), sum);
+                for (int line = sum; line < sum + lines.estimatedLineCount(p); ++line)
+                    QCOMPARE(lines.paragraphHoldingLine(line), p);
+                sum += lines.estimatedLineCount(p);
+            }
+            QCOMPARE(lines.lineTotal(), sum);
+            QCOMPARE(lines.paragraphHoldingLine(sum + 5), buffer.paragraphCount() - 1);
+        }
+        // Once every line is broken the counts are exact.
+        lines.breakRemaining(QDeadlineTimer::Forever);
+        int exact = 0;
+        for (int p = 0; p < buffer.paragraphCount(); ++p)
+            exact +=
+                int(lineStartsLaidOutWhole(buffer.paragraphText(p).toString(), lines.geometry())
+                        .size()) +
+                1;
+        QCOMPARE(lines.lineTotal(), exact);
     }
 
     // Empty lines cost nothing to break: a load of 32,767 of them is known at once.
