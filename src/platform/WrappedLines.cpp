@@ -56,8 +56,8 @@ void WrappedLines::setGeometry(const LineGeometry& geometry)
     for (Paragraph& lines : m_paragraphs)
         lines = Paragraph();
     m_firstIncomplete = 0;
-    m_linesBroken = 0;
-    m_charactersBroken = 0;
+    m_linesWrapped = 0;
+    m_charactersWrapped = 0;
     recountAll();
 }
 
@@ -66,6 +66,7 @@ void WrappedLines::textReplaced(const TextBuffer::ParagraphChange& change, qsize
 {
     const auto first = m_paragraphs.begin() + change.first;
     const int offset = int(from) - m_buffer.paragraphStart(change.first);
+    guessFromText(change.first, change.added);
     if (change.removed == 1 && change.added == 1) {
         editWithin(*first, offset, int(removed), int(added));
         recount(change.first);
@@ -128,8 +129,8 @@ void WrappedLines::noteIncomplete(int paragraph)
 
 int WrappedLines::charactersPerLine() const
 {
-    if (m_linesBroken > 0)
-        return int(std::max<qint64>(1, m_charactersBroken / m_linesBroken));
+    if (m_linesWrapped > 0)
+        return int(std::max<qint64>(1, m_charactersWrapped / m_linesWrapped));
     return m_charactersPerLineGuess;
 }
 
@@ -140,8 +141,11 @@ void WrappedLines::breakNextLine(int paragraph)
     std::vector<int>& starts = lines.starts;
     const int start = lines.exact == 0 ? 0 : starts[std::size_t(lines.exact - 1)];
     const int end = displayedLineEnd(text, start, m_geometry, charactersPerLine());
-    ++m_linesBroken;
-    m_charactersBroken += end - start;
+    // Only wrapped lines say how much a line holds: a paragraph's last line holds what is left.
+    if (end < text.size()) {
+        ++m_linesWrapped;
+        m_charactersWrapped += end - start;
+    }
 
     const auto staleFrom = starts.begin() + lines.exact;
     const auto atOrAfter = std::lower_bound(staleFrom, starts.end(), end);
@@ -242,9 +246,28 @@ void WrappedLines::recount(int paragraph)
 
 void WrappedLines::recountAll()
 {
+    guessFromText(0, int(m_paragraphs.size()));
     for (int paragraph = 0; paragraph < int(m_paragraphs.size()); ++paragraph)
         m_paragraphs[std::size_t(paragraph)].estimated = estimate(paragraph);
     m_sums.assign(m_paragraphs);
+}
+
+void WrappedLines::guessFromText(int first, int count)
+{
+    // A face's average character can be a Chinese cell, twice a Latin letter: the text's own
+    // characters make the scroll bar's first counts those that breaking the lines then finds.
+    // Once a line has been wrapped, the lines wrapped tell.
+    if (m_linesWrapped > 0)
+        return;
+    for (int paragraph = first; paragraph < first + std::min(count, 64); ++paragraph) {
+        const QStringView sample = m_buffer.paragraphText(paragraph).left(256);
+        if (sample.isEmpty())
+            continue;
+        const qreal advance = QFontMetricsF(m_geometry.font).horizontalAdvance(sample.toString()) /
+                              qreal(sample.size());
+        m_charactersPerLineGuess = std::max(1, int(m_geometry.width / std::max<qreal>(advance, 1)));
+        return;
+    }
 }
 
 bool WrappedLines::breakRemaining(const QDeadlineTimer& deadline)

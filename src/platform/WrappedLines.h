@@ -113,6 +113,9 @@ private:
     void recount(int paragraph);
     // Every paragraph's count anew, after paragraphs came or went.
     void recountAll();
+    // Before any line is wrapped, guesses the characters a line holds from the text of the first
+    // paragraphs of these that have any.
+    void guessFromText(int first, int count);
 
     const TextBuffer& m_buffer;
     LineGeometry m_geometry;
@@ -120,9 +123,9 @@ private:
     // No paragraph before this one has lines left to break.
     int m_firstIncomplete = 0;
     int m_charactersPerLineGuess = 1;
-    // Lines broken and the characters they held, for guessing line lengths.
-    qint64 m_linesBroken = 0;
-    qint64 m_charactersBroken = 0;
+    // Lines wrapped and the characters they held, for guessing line lengths.
+    qint64 m_linesWrapped = 0;
+    qint64 m_charactersWrapped = 0;
     Sums m_sums;
 };
 

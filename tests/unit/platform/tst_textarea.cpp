@@ -246,6 +246,28 @@ private Q_SLOTS:
         QVERIFY(area->viewport()->rect().contains(area->caretRect()));
     }
 
+    // A document loaded into a box that was shown empty (as at start-up) has its scroll bar's
+    // range right at once, before the lines off screen are broken: the range does not move, and
+    // the bar is not drawn again, when they are.
+    void scrollBarRightBeforeLinesAreBroken_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Latin lines") << QStringLiteral("The quick brown fox.\r\n").repeated(300);
+        QTest::newRow("Chinese lines") << QStringLiteral("墨舟记事：今天写测试。\r\n").repeated(300);
+        QTest::newRow("lines after empty ones")
+            << QStringLiteral("\r\n").repeated(5) + QStringLiteral("short line\r\n").repeated(300);
+    }
+    void scrollBarRightBeforeLinesAreBroken()
+    {
+        QFETCH(QString, text);
+        auto area = shownArea(QString());
+        QVERIFY(QTest::qWaitForWindowExposed(area.get()));
+        area->setText(text);
+        const QScrollBar* bar = area->verticalScrollBar();
+        const int estimated = bar->maximum() + bar->pageStep();
+        QCOMPARE(estimated, area->displayedLineCount());
+    }
+
     // A screen reader sees an editable text field with the text, the caret and the selection,
     // and may move the caret and edit through it.
     void accessibility()
