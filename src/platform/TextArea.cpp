@@ -378,18 +378,20 @@ void TextArea::changeEvent(QEvent* event)
         applyGeometry();
 }
 
+// Focus shows or hides the caret and changes nothing else the area draws: only the caret is
+// drawn again (Qt's own handlers would repaint the whole area, a second drawing of a window
+// that gets the focus after it was first drawn).
 void TextArea::focusInEvent(QFocusEvent* event)
 {
-    QAbstractScrollArea::focusInEvent(event);
+    event->accept();
     restartBlink();
-    viewport()->update();
 }
 
 void TextArea::focusOutEvent(QFocusEvent* event)
 {
-    QAbstractScrollArea::focusOutEvent(event);
+    event->accept();
     m_blink.stop();
-    viewport()->update();
+    viewport()->update(caretRect().adjusted(-1, 0, 1, 0));
 }
 
 // ---- Keys ----
