@@ -76,9 +76,10 @@ void TextArea::replaceText(qsizetype from, qsizetype length, const QString& with
     length = std::clamp<qsizetype>(length, 0, m_buffer.size() - from);
     if (length == 0 && with.isEmpty())
         return; // nothing to change: no change to report
-    const QString removed = m_buffer.text().mid(from, length);
     beginChanges();
-    m_view.textReplaced(m_buffer.replace(from, length, with), from, length, with.size());
+    const TextBuffer::ParagraphChange change = m_buffer.replace(from, length, with);
+    const QString& removed = change.removedText;
+    m_view.textReplaced(change, from, length, with.size());
     m_anchor = m_caret = caret.value_or(from + with.size());
     m_goalX = -1;
     endChanges();

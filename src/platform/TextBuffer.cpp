@@ -58,6 +58,7 @@ TextBuffer::ParagraphChange TextBuffer::replace(qsizetype from, qsizetype length
     change.removed = int(firstKept - m_starts.begin()) - change.first;
     const qsizetype firstStart = m_starts[std::size_t(change.first)];
 
+    change.removedText = m_text.mid(from, length);
     m_text.replace(from, length, with.toString());
     const qsizetype shift = with.size() - length;
     for (auto start = firstKept; start != m_starts.end(); ++start)

@@ -37,6 +37,7 @@ public:
         int first = 0;
         int removed = 0;
         int added = 0;
+        QString removedText; // the characters the replacement took out
     };
     // Replaces `length` characters from `from` (both clamped to the text) with `with`.
     ParagraphChange replace(qsizetype from, qsizetype length, QStringView with);

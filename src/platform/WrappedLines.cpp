@@ -10,6 +10,12 @@ namespace platform {
 
 namespace {
 
+// Text taken out in one change from which the lines of the paragraphs it touched are kept, and
+// the fewest lines a paragraph must have for it: breaking fewer again costs less than a
+// millisecond, and anything smaller than a few lines is found again around the edit at once.
+constexpr qsizetype KeepLinesFromRemoved = 1024;
+constexpr std::size_t KeepLinesFromCount = 32;
+
 // The lowest bit set in i: the span of values a Fenwick tree's node i sums.
 std::size_t lowestBit(std::size_t i)
 {
@@ -55,6 +61,7 @@ void WrappedLines::setGeometry(const LineGeometry& geometry)
     m_charactersPerLineGuess = std::max(1, int(geometry.width / std::max<qreal>(average, 1)));
     for (Paragraph& lines : m_paragraphs)
         lines = Paragraph();
+    m_kept.clear();
     m_firstIncomplete = 0;
     m_linesWrapped = 0;
     m_charactersWrapped = 0;
@@ -67,8 +74,10 @@ void WrappedLines::textReplaced(const TextBuffer::ParagraphChange& change, qsize
     const auto first = m_paragraphs.begin() + change.first;
     const int offset = int(from) - m_buffer.paragraphStart(change.first);
     guessFromText(change.first, change.added);
+    keepLinesOfRemoved(change, from, added);
     if (change.removed == 1 && change.added == 1) {
         editWithin(*first, offset, int(removed), int(added));
+        findKeptLines(change.first, 1);
         recount(change.first);
     } else {
         // The first paragraph keeps its lines before the edit; the others are new.
@@ -80,11 +89,61 @@ void WrappedLines::textReplaced(const TextBuffer::ParagraphChange& change, qsize
         m_paragraphs.insert(m_paragraphs.begin() + change.first, std::size_t(change.added),
                             Paragraph());
         m_paragraphs[std::size_t(change.first)] = std::move(kept);
+        findKeptLines(change.first, change.added);
         for (int paragraph = change.first; paragraph < change.first + change.added; ++paragraph)
             m_paragraphs[std::size_t(paragraph)].estimated = estimate(paragraph);
         m_sums.assign(m_paragraphs);
     }
     noteIncomplete(change.first);
+}
+
+void WrappedLines::keepLinesOfRemoved(const TextBuffer::ParagraphChange& change, qsizetype from,
+                                      qsizetype added)
+{
+    const auto worthKeeping = [](const Paragraph& lines) {
+        return lines.complete && lines.starts.size() + 1 >= KeepLinesFromCount;
+    };
+    const auto removedFirst = m_paragraphs.begin() + change.first;
+    if (change.removedText.size() < KeepLinesFromRemoved ||
+        std::none_of(removedFirst, removedFirst + change.removed, worthKeeping))
+        return;
+    // The text of the replaced paragraphs as it was: the new ones with the change taken back.
+    const QStringView text = m_buffer.text();
+    const qsizetype start = m_buffer.paragraphStart(change.first);
+    const qsizetype end = m_buffer.paragraphEnd(change.first + change.added - 1);
+    QString before = text.mid(start, from - start).toString();
+    before.append(change.removedText).append(text.mid(from + added, end - from - added));
+    m_kept.clear();
+    qsizetype paragraphStart = 0;
+    for (auto lines = removedFirst; lines != removedFirst + change.removed; ++lines) {
+        qsizetype paragraphEnd = paragraphStart;
+        while (paragraphEnd < before.size() && lineBreakLength(before, paragraphEnd) == 0)
+            ++paragraphEnd;
+        if (worthKeeping(*lines))
+            m_kept.push_back({before.mid(paragraphStart, paragraphEnd - paragraphStart),
+                              lines->starts});
+        if (paragraphEnd < before.size())
+            paragraphStart = paragraphEnd + lineBreakLength(before, paragraphEnd);
+    }
+}
+
+void WrappedLines::findKeptLines(int first, int count)
+{
+    if (m_kept.empty())
+        return;
+    for (int paragraph = first; paragraph < first + count; ++paragraph) {
+        const QStringView text = m_buffer.paragraphText(paragraph);
+        const auto same = std::find_if(m_kept.begin(), m_kept.end(), [&](const KeptLines& kept) {
+            return kept.text.size() == text.size() && kept.text == text;
+        });
+        if (same == m_kept.end())
+            continue;
+        Paragraph& lines = m_paragraphs[std::size_t(paragraph)];
+        lines = Paragraph{.starts = same->starts,
+                          .exact = int(same->starts.size()),
+                          .complete = true,
+                          .estimated = lines.estimated};
+    }
 }
 
 void WrappedLines::editWithin(Paragraph& lines, int offset, int removed, int added)

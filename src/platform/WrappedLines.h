@@ -103,6 +103,12 @@ private:
     // Breaks the next unknown line of the paragraph.
     void breakNextLine(int paragraph);
     void breakWhile(int paragraph, auto&& needed);
+    // Keeps the lines of long paragraphs a change is about to take away or rewrite, with their
+    // text, and gives them back to the paragraphs that have that text again: a whole text
+    // replaced and brought back by undo costs no breaking of its lines.
+    void keepLinesOfRemoved(const TextBuffer::ParagraphChange& change, qsizetype from,
+                            qsizetype added);
+    void findKeptLines(int first, int count);
     // Marks what an edit inside one paragraph may have changed.
     void editWithin(Paragraph& lines, int offset, int removed, int added);
     void noteIncomplete(int paragraph);
@@ -127,6 +133,11 @@ private:
     qint64 m_linesWrapped = 0;
     qint64 m_charactersWrapped = 0;
     Sums m_sums;
+    struct KeptLines {
+        QString text;
+        std::vector<int> starts;
+    };
+    std::vector<KeptLines> m_kept;
 };
 
 } // namespace platform

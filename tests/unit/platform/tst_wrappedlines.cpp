@@ -181,6 +181,51 @@ private Q_SLOTS:
         QCOMPARE(lineStarts(lines, 0), lineStartsLaidOutWhole(buffer.text(), lines.geometry()));
     }
 
+    // A whole text replaced and brought back, as undo does, finds its long paragraphs' lines
+    // kept: nothing is left to break. Other text of the same length, or the same text at another
+    // width, is broken anew.
+    void textBroughtBackFindsItsLines_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("back");
+        QTest::addColumn<qreal>("width");
+        for (const QString& kind : Kinds) {
+            const QString long_ = paragraph(kind).repeated(2);
+            const QString two = long_ + QStringLiteral("\r\n") + long_;
+            QTest::addRow("%s, the same text", qPrintable(kind)) << long_ << long_ << Width;
+            QTest::addRow("%s, the same two paragraphs", qPrintable(kind)) << two << two << Width;
+            QString other = two; // as long, with wider characters here and there
+            for (qsizetype i = 0; i < other.size(); i += 7) {
+                if (other[i] != u'\r' && other[i] != u'\n')
+                    other[i] = u'W';
+            }
+            QTest::addRow("%s, other text", qPrintable(kind)) << two << other << Width;
+            QTest::addRow("%s, another width", qPrintable(kind)) << two << two << Width / 2;
+        }
+    }
+    void textBroughtBackFindsItsLines()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, back);
+        QFETCH(qreal, width);
+        TextBuffer buffer;
+        WrappedLines lines(buffer);
+        lines.setGeometry(geometry(QStringLiteral("宋体")));
+        lines.textReplaced(buffer.setText(text), 0, 0, text.size());
+        QVERIFY(lines.breakRemaining(QDeadlineTimer::Forever));
+        lines.textReplaced(buffer.setText(QStringLiteral("x")), 0, text.size(), 1);
+        LineGeometry changed = lines.geometry();
+        changed.width = width;
+        if (width != Width)
+            lines.setGeometry(changed);
+        lines.textReplaced(buffer.setText(back), 0, 1, back.size());
+        if (back == text && width == Width)
+            QVERIFY(lines.breakRemaining(QDeadlineTimer(0)));
+        for (int i = 0; i < buffer.paragraphCount(); ++i)
+            QCOMPARE(lineStarts(lines, i),
+                     lineStartsLaidOutWhole(buffer.paragraphText(i).toString(), changed));
+    }
+
     // The line that holds a position, and the ends of lines, as a caret and a paint ask for them.
     void positionsAndLines()
     {
