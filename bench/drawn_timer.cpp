@@ -3,7 +3,7 @@
 // Driven by the bench/drawn_keys script, on a private X server:
 //   drawn_timer keys ROUNDS KEYS -- NAME PROGRAM [ARGS...] [-- NAME PROGRAM [ARGS...]]...
 //   drawn_timer undo ROUNDS -- NAME PROGRAM [ARGS...] [-- ...]
-//   drawn_timer dialog ROUNDS -- NAME PROGRAM [ARGS...]
+//   drawn_timer dialog ROUNDS -- NAME PROGRAM [ARGS...] [-- ...]
 //   drawn_timer convert ROUNDS -- NAME PROGRAM [ARGS...]
 //   drawn_timer start -- NAME PROGRAM [ARGS...]
 // Every program given is started and keeps its window; the rounds go through them in turn, so
