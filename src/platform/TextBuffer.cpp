@@ -42,7 +42,8 @@ int TextBuffer::paragraphAt(qsizetype position) const
     return int(after - m_starts.begin()) - 1;
 }
 
-TextBuffer::ParagraphChange TextBuffer::replace(qsizetype from, qsizetype length, QStringView with)
+TextBuffer::ParagraphChange TextBuffer::replace(qsizetype from, qsizetype length,
+                                            const QString& with)
 {
     from = std::clamp<qsizetype>(from, 0, m_text.size());
     length = std::clamp<qsizetype>(length, 0, m_text.size() - from);
@@ -59,7 +60,10 @@ TextBuffer::ParagraphChange TextBuffer::replace(qsizetype from, qsizetype length
     const qsizetype firstStart = m_starts[std::size_t(change.first)];
 
     change.removedText = m_text.mid(from, length);
-    m_text.replace(from, length, with.toString());
+    if (length == m_text.size())
+        m_text = with;
+    else
+        m_text.replace(from, length, with);
     const qsizetype shift = with.size() - length;
     for (auto start = firstKept; start != m_starts.end(); ++start)
         *start = int(*start + shift);
@@ -67,17 +71,30 @@ TextBuffer::ParagraphChange TextBuffer::replace(qsizetype from, qsizetype length
     const qsizetype scanTo =
         std::min(firstKept == m_starts.end() ? m_text.size() : *firstKept, from + with.size() + 1);
 
-    std::vector<int> found{int(firstStart)};
-    for (qsizetype i = scanFrom; i < scanTo; ++i) {
-        if (const qsizetype breakLength = lineBreakLength(m_text, i)) {
-            i += breakLength - 1;
-            found.push_back(int(i + 1));
+    // Counted before they are kept: a text of many short paragraphs would grow the list many
+    // times over.
+    const auto scan = [&](auto&& foundAt) {
+        for (qsizetype i = scanFrom; i < scanTo; ++i) {
+            if (const qsizetype breakLength = lineBreakLength(m_text, i)) {
+                i += breakLength - 1;
+                foundAt(int(i + 1));
+            }
         }
-    }
+    };
+    std::size_t count = 1;
+    scan([&](int) { ++count; });
+    std::vector<int> found;
+    found.reserve(count);
+    found.push_back(int(firstStart));
+    scan([&](int start) { found.push_back(start); });
     // A break that ends just before the first kept start is that start's own.
     if (firstKept != m_starts.end() && found.back() == *firstKept)
         found.pop_back();
     change.added = int(found.size());
+    if (change.removed == int(m_starts.size())) {
+        m_starts.swap(found); // a new text: no copy of its starts
+        return change;
+    }
     const auto firstReplaced = m_starts.begin() + change.first;
     m_starts.erase(firstReplaced, m_starts.begin() + (change.first + change.removed));
     m_starts.insert(m_starts.begin() + change.first, found.begin(), found.end());

@@ -39,9 +39,10 @@ public:
         int added = 0;
         QString removedText; // the characters the replacement took out
     };
-    // Replaces `length` characters from `from` (both clamped to the text) with `with`.
-    ParagraphChange replace(qsizetype from, qsizetype length, QStringView with);
-    ParagraphChange setText(QStringView text) { return replace(0, size(), text); }
+    // Replaces `length` characters from `from` (both clamped to the text) with `with`. A whole
+    // text replaced shares the new one's characters.
+    ParagraphChange replace(qsizetype from, qsizetype length, const QString& with);
+    ParagraphChange setText(const QString& text) { return replace(0, size(), text); }
 
 private:
     QString m_text;

@@ -71,23 +71,22 @@ void WrappedLines::setGeometry(const LineGeometry& geometry)
 void WrappedLines::textReplaced(const TextBuffer::ParagraphChange& change, qsizetype from,
                                 qsizetype removed, qsizetype added)
 {
-    const auto first = m_paragraphs.begin() + change.first;
     const int offset = int(from) - m_buffer.paragraphStart(change.first);
     guessFromText(change.first, change.added);
     keepLinesOfRemoved(change, from, added);
+    Paragraph& first = m_paragraphs[std::size_t(change.first)];
+    editWithin(first, offset, int(removed), int(added));
     if (change.removed == 1 && change.added == 1) {
-        editWithin(*first, offset, int(removed), int(added));
         findKeptLines(change.first, 1);
         recount(change.first);
     } else {
         // The first paragraph keeps its lines before the edit; the others are new.
-        Paragraph kept = *first;
-        editWithin(kept, offset, int(removed), int(added));
-        kept.starts.resize(std::size_t(kept.exact));
-        kept.tailComplete = false;
-        m_paragraphs.erase(first, first + change.removed);
-        m_paragraphs.insert(m_paragraphs.begin() + change.first, std::size_t(change.added),
-                            Paragraph());
+        Paragraph kept = std::move(first);
+        if (kept.wrapped) {
+            kept.wrapped->starts.resize(std::size_t(kept.wrapped->exact));
+            kept.wrapped->tailComplete = false;
+        }
+        replaceParagraphs(change.first, change.removed, change.added);
         m_paragraphs[std::size_t(change.first)] = std::move(kept);
         findKeptLines(change.first, change.added);
         for (int paragraph = change.first; paragraph < change.first + change.added; ++paragraph)
@@ -97,11 +96,29 @@ void WrappedLines::textReplaced(const TextBuffer::ParagraphChange& change, qsize
     noteIncomplete(change.first);
 }
 
+void WrappedLines::replaceParagraphs(int first, int removed, int added)
+{
+    // One move of the paragraphs behind, and new ones made in place, not copied from a model.
+    const auto oldSize = m_paragraphs.size();
+    const auto behind = std::size_t(first + removed);
+    if (added > removed) {
+        m_paragraphs.resize(oldSize + std::size_t(added - removed));
+        std::move_backward(m_paragraphs.begin() + std::ptrdiff_t(behind),
+                           m_paragraphs.begin() + std::ptrdiff_t(oldSize), m_paragraphs.end());
+    } else {
+        std::move(m_paragraphs.begin() + std::ptrdiff_t(behind), m_paragraphs.end(),
+                  m_paragraphs.begin() + first + added);
+        m_paragraphs.resize(oldSize - std::size_t(removed - added));
+    }
+    for (int paragraph = first; paragraph < first + added; ++paragraph)
+        m_paragraphs[std::size_t(paragraph)] = Paragraph();
+}
+
 void WrappedLines::keepLinesOfRemoved(const TextBuffer::ParagraphChange& change, qsizetype from,
                                       qsizetype added)
 {
     const auto worthKeeping = [](const Paragraph& lines) {
-        return lines.complete && lines.starts.size() + 1 >= KeepLinesFromCount;
+        return lines.complete && std::size_t(lines.startCount()) + 1 >= KeepLinesFromCount;
     };
     const auto removedFirst = m_paragraphs.begin() + change.first;
     if (change.removedText.size() < KeepLinesFromRemoved ||
@@ -121,7 +138,7 @@ void WrappedLines::keepLinesOfRemoved(const TextBuffer::ParagraphChange& change,
             ++paragraphEnd;
         if (worthKeeping(*lines))
             m_kept.push_back({before.mid(paragraphStart, paragraphEnd - paragraphStart),
-                              lines->starts});
+                              lines->wrapped->starts});
         if (paragraphEnd < before.size())
             paragraphStart = paragraphEnd + lineBreakLength(before, paragraphEnd);
     }
@@ -139,18 +156,22 @@ void WrappedLines::findKeptLines(int first, int count)
         if (same == m_kept.end())
             continue;
         Paragraph& lines = m_paragraphs[std::size_t(paragraph)];
-        lines = Paragraph{.starts = same->starts,
-                          .exact = int(same->starts.size()),
-                          .complete = true,
-                          .estimated = lines.estimated};
+        lines.wrapped = std::make_unique<Wrapped>(
+            Wrapped{.starts = same->starts, .exact = int(same->starts.size())});
+        lines.complete = true;
     }
 }
 
-void WrappedLines::editWithin(Paragraph& lines, int offset, int removed, int added)
+void WrappedLines::editWithin(Paragraph& paragraph, int offset, int removed, int added)
 {
+    const bool wasComplete = paragraph.complete;
+    paragraph.complete = false;
+    if (!paragraph.wrapped)
+        return; // no line ended before the paragraph's end: none to keep
     // The line before the one holding the edit may take a word of it: lines up to the one before
     // that stay. The rest move with the text behind the edit, or go with the text edited: a line
     // that started where the edit is starts other text now.
+    Wrapped& lines = *paragraph.wrapped;
     std::vector<int>& starts = lines.starts;
     const auto exactEnd = starts.begin() + lines.exact;
     const int editedLine = int(std::upper_bound(starts.begin(), exactEnd, offset) - starts.begin());
@@ -168,7 +189,7 @@ void WrappedLines::editWithin(Paragraph& lines, int offset, int removed, int add
     const auto moved = [&](int position) {
         return position > offset + removed ? position + shift : std::max(position, offset + added);
     };
-    if (lines.complete) {
+    if (wasComplete) {
         lines.trustedFrom = offset + added;
         lines.tailComplete = true;
     } else {
@@ -178,7 +199,6 @@ void WrappedLines::editWithin(Paragraph& lines, int offset, int removed, int add
         lines.trustedFrom = std::max(moved(lines.trustedFrom), olderFrom);
     }
     lines.exact = kept;
-    lines.complete = false;
 }
 
 void WrappedLines::noteIncomplete(int paragraph)
@@ -195,35 +215,47 @@ int WrappedLines::charactersPerLine() const
 
 void WrappedLines::breakNextLine(int paragraph)
 {
-    Paragraph& lines = m_paragraphs[std::size_t(paragraph)];
+    Paragraph& entry = m_paragraphs[std::size_t(paragraph)];
     const QStringView text = m_buffer.paragraphText(paragraph);
-    std::vector<int>& starts = lines.starts;
-    const int start = lines.exact == 0 ? 0 : starts[std::size_t(lines.exact - 1)];
+    const int exact = entry.exact();
+    const int start = exact == 0 ? 0 : entry.wrapped->starts[std::size_t(exact - 1)];
     const int end = displayedLineEnd(text, start, m_geometry, charactersPerLine());
-    // Only wrapped lines say how much a line holds: a paragraph's last line holds what is left.
-    if (end < text.size()) {
-        ++m_linesWrapped;
-        m_charactersWrapped += end - start;
+    if (end >= text.size()) {
+        // The paragraph's last line, which holds what is left: it says nothing of line lengths.
+        if (exact == 0) {
+            entry.wrapped.reset();
+        } else {
+            Wrapped& lines = *entry.wrapped;
+            lines.starts.resize(std::size_t(exact));
+            lines.trustedFrom = 0;
+            lines.tailComplete = false;
+        }
+        entry.complete = true;
+        recount(paragraph);
+        return;
     }
+    ++m_linesWrapped;
+    m_charactersWrapped += end - start;
 
+    if (!entry.wrapped)
+        entry.wrapped = std::make_unique<Wrapped>();
+    Wrapped& lines = *entry.wrapped;
+    std::vector<int>& starts = lines.starts;
     const auto staleFrom = starts.begin() + lines.exact;
     const auto atOrAfter = std::lower_bound(staleFrom, starts.end(), end);
-    if (end >= text.size()) {
-        starts.resize(std::size_t(lines.exact));
-        lines.complete = true;
-    } else if (end >= lines.trustedFrom && atOrAfter != starts.end() && *atOrAfter == end) {
+    if (end >= lines.trustedFrom && atOrAfter != starts.end() && *atOrAfter == end) {
         // From here on the text is what it was when the stale lines were broken.
         starts.erase(staleFrom, atOrAfter);
         lines.exact = int(starts.size());
-        lines.complete = lines.tailComplete;
+        entry.complete = lines.tailComplete;
+        if (entry.complete) {
+            lines.trustedFrom = 0;
+            lines.tailComplete = false;
+        }
     } else {
         const auto after = std::upper_bound(atOrAfter, starts.end(), end);
         starts.insert(starts.erase(staleFrom, after), end);
         ++lines.exact;
-    }
-    if (lines.complete) {
-        lines.trustedFrom = 0;
-        lines.tailComplete = false;
     }
     recount(paragraph);
 }
@@ -239,39 +271,42 @@ int WrappedLines::lineAt(int paragraph, int offset)
 {
     // Known once a line starts after the position, or the paragraph is complete.
     breakWhile(paragraph, [&](const Paragraph& lines) {
-        return lines.exact == 0 || lines.starts[std::size_t(lines.exact - 1)] <= offset;
+        return lines.exact() == 0 || lines.wrapped->starts[std::size_t(lines.exact() - 1)] <= offset;
     });
     const Paragraph& lines = m_paragraphs[std::size_t(paragraph)];
-    const auto exactEnd = lines.starts.begin() + lines.exact;
-    return int(std::upper_bound(lines.starts.begin(), exactEnd, offset) - lines.starts.begin());
+    if (!lines.wrapped)
+        return 0;
+    const std::vector<int>& starts = lines.wrapped->starts;
+    return int(std::upper_bound(starts.begin(), starts.begin() + lines.exact(), offset) -
+               starts.begin());
 }
 
 int WrappedLines::lineStart(int paragraph, int line)
 {
     if (line == 0)
         return 0;
-    breakWhile(paragraph, [&](const Paragraph& lines) { return lines.exact < line; });
-    return m_paragraphs[std::size_t(paragraph)].starts[std::size_t(line - 1)];
+    breakWhile(paragraph, [&](const Paragraph& lines) { return lines.exact() < line; });
+    return m_paragraphs[std::size_t(paragraph)].wrapped->starts[std::size_t(line - 1)];
 }
 
 int WrappedLines::lineEnd(int paragraph, int line)
 {
-    breakWhile(paragraph, [&](const Paragraph& lines) { return lines.exact <= line; });
+    breakWhile(paragraph, [&](const Paragraph& lines) { return lines.exact() <= line; });
     const Paragraph& lines = m_paragraphs[std::size_t(paragraph)];
-    return line < lines.exact ? lines.starts[std::size_t(line)]
-                              : int(m_buffer.paragraphText(paragraph).size());
+    return line < lines.exact() ? lines.wrapped->starts[std::size_t(line)]
+                                : int(m_buffer.paragraphText(paragraph).size());
 }
 
 int WrappedLines::lineUpTo(int paragraph, int line)
 {
-    breakWhile(paragraph, [&](const Paragraph& lines) { return lines.exact < line; });
-    return std::min(line, m_paragraphs[std::size_t(paragraph)].exact);
+    breakWhile(paragraph, [&](const Paragraph& lines) { return lines.exact() < line; });
+    return std::min(line, m_paragraphs[std::size_t(paragraph)].exact());
 }
 
 int WrappedLines::lineCount(int paragraph)
 {
     breakWhile(paragraph, [](const Paragraph&) { return true; });
-    return int(m_paragraphs[std::size_t(paragraph)].starts.size()) + 1;
+    return m_paragraphs[std::size_t(paragraph)].startCount() + 1;
 }
 
 int WrappedLines::estimatedLineCount(int paragraph) const
@@ -287,12 +322,13 @@ int WrappedLines::paragraphHoldingLine(int number) const
 int WrappedLines::estimate(int paragraph) const
 {
     const Paragraph& lines = m_paragraphs[std::size_t(paragraph)];
-    if (lines.complete || lines.tailComplete)
-        return int(lines.starts.size()) + 1;
-    const int known = lines.exact == 0 ? 0 : lines.starts[std::size_t(lines.exact - 1)];
+    if (lines.complete || (lines.wrapped && lines.wrapped->tailComplete))
+        return lines.startCount() + 1;
+    const int exact = lines.exact();
+    const int known = exact == 0 ? 0 : lines.wrapped->starts[std::size_t(exact - 1)];
     const int rest = int(m_buffer.paragraphText(paragraph).size()) - known;
     const int perLine = charactersPerLine();
-    return lines.exact + std::max(1, (rest + perLine - 1) / perLine);
+    return exact + std::max(1, (rest + perLine - 1) / perLine);
 }
 
 void WrappedLines::recount(int paragraph)

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QTextOption>
 
+#include <memory>
 #include <vector>
 
 namespace platform {
@@ -69,10 +70,10 @@ public:
     bool breakRemaining(const QDeadlineTimer& deadline);
 
 private:
-    // Where a paragraph's lines after the first start. The first `exact` starts are those of its
-    // text now; the ones after them were exact before the latest edits, moved with the text, and
-    // stand for estimates until they are confirmed.
-    struct Paragraph {
+    // Where a wrapped paragraph's lines after the first start. The first `exact` starts are those
+    // of its text now; the ones after them were exact before the latest edits, moved with the
+    // text, and stand for estimates until they are confirmed.
+    struct Wrapped {
         std::vector<int> starts;
         int exact = 0;
         // Lines broken anew that end where a line ended before (at or after this position, which
@@ -80,9 +81,18 @@ private:
         int trustedFrom = 0;
         // Whether the stale starts reach the paragraph's end, as they came from a complete one.
         bool tailComplete = false;
-        bool complete = false;
+    };
+    // What is known of a paragraph's lines. A text may have tens of thousands of paragraphs, most
+    // of them of one line, and each is written when a text is loaded: only a paragraph with a
+    // line start after its first has the starts.
+    struct Paragraph {
+        std::unique_ptr<Wrapped> wrapped;
         // The count estimatedLineCount() gives, as it was when the lines last changed.
         int estimated = 1;
+        bool complete = false;
+
+        int exact() const { return wrapped ? wrapped->exact : 0; }
+        int startCount() const { return wrapped ? int(wrapped->starts.size()) : 0; }
     };
 
     // Sums of the paragraphs' estimated counts (a Fenwick tree): the number of a line and the
@@ -100,6 +110,8 @@ private:
         std::vector<int> m_tree; // 1-based: m_tree[i] sums the (i & -i) values ending at i
     };
 
+    // Replaces `removed` paragraphs from `first` on with `added` new ones.
+    void replaceParagraphs(int first, int removed, int added);
     // Breaks the next unknown line of the paragraph.
     void breakNextLine(int paragraph);
     void breakWhile(int paragraph, auto&& needed);
