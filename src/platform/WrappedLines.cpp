@@ -48,7 +48,9 @@ int displayedLineEnd(QStringView paragraph, int start, const LineGeometry& geome
 }
 
 WrappedLines::WrappedLines(const TextBuffer& buffer)
-    : m_buffer(buffer), m_paragraphs(std::size_t(buffer.paragraphCount()))
+    : m_buffer(buffer),
+      m_paragraphs(std::size_t(buffer.paragraphCount())),
+      m_complete(std::size_t(buffer.paragraphCount()))
 {
     recountAll();
 }
@@ -60,7 +62,8 @@ void WrappedLines::setGeometry(const LineGeometry& geometry)
     const qreal average = QFontMetricsF(geometry.font).averageCharWidth();
     m_charactersPerLineGuess = std::max(1, int(geometry.width / std::max<qreal>(average, 1)));
     for (Paragraph& lines : m_paragraphs)
-        lines = Paragraph();
+        lines.wrapped.reset();
+    m_complete.assign(m_complete.size(), false);
     m_kept.clear();
     m_firstIncomplete = 0;
     m_linesWrapped = 0;
@@ -74,14 +77,13 @@ void WrappedLines::textReplaced(const TextBuffer::ParagraphChange& change, qsize
     const int offset = int(from) - m_buffer.paragraphStart(change.first);
     guessFromText(change.first, change.added);
     keepLinesOfRemoved(change, from, added);
-    Paragraph& first = m_paragraphs[std::size_t(change.first)];
-    editWithin(first, offset, int(removed), int(added));
+    editWithin(change.first, offset, int(removed), int(added));
     if (change.removed == 1 && change.added == 1) {
         findKeptLines(change.first, 1);
         recount(change.first);
     } else {
         // The first paragraph keeps its lines before the edit; the others are new.
-        Paragraph kept = std::move(first);
+        Paragraph kept = std::move(m_paragraphs[std::size_t(change.first)]);
         if (kept.wrapped) {
             kept.wrapped->starts.resize(std::size_t(kept.wrapped->exact));
             kept.wrapped->tailComplete = false;
@@ -89,9 +91,8 @@ void WrappedLines::textReplaced(const TextBuffer::ParagraphChange& change, qsize
         replaceParagraphs(change.first, change.removed, change.added);
         m_paragraphs[std::size_t(change.first)] = std::move(kept);
         findKeptLines(change.first, change.added);
-        for (int paragraph = change.first; paragraph < change.first + change.added; ++paragraph)
-            m_paragraphs[std::size_t(paragraph)].estimated = estimate(paragraph);
-        m_sums.assign(m_paragraphs);
+        m_sums.replace(change.first, change.removed, change.added,
+                       [this](int paragraph) { return estimate(paragraph); });
     }
     noteIncomplete(change.first);
 }
@@ -112,17 +113,26 @@ void WrappedLines::replaceParagraphs(int first, int removed, int added)
     }
     for (int paragraph = first; paragraph < first + added; ++paragraph)
         m_paragraphs[std::size_t(paragraph)] = Paragraph();
+    const auto firstComplete = m_complete.begin() + first;
+    m_complete.erase(firstComplete, firstComplete + removed);
+    m_complete.insert(m_complete.begin() + first, std::size_t(added), false);
 }
 
 void WrappedLines::keepLinesOfRemoved(const TextBuffer::ParagraphChange& change, qsizetype from,
                                       qsizetype added)
 {
-    const auto worthKeeping = [](const Paragraph& lines) {
-        return lines.complete && std::size_t(lines.startCount()) + 1 >= KeepLinesFromCount;
+    const auto worthKeeping = [&](int paragraph) {
+        return m_complete[std::size_t(paragraph)] &&
+               std::size_t(m_paragraphs[std::size_t(paragraph)].startCount()) + 1 >=
+                   KeepLinesFromCount;
     };
-    const auto removedFirst = m_paragraphs.begin() + change.first;
-    if (change.removedText.size() < KeepLinesFromRemoved ||
-        std::none_of(removedFirst, removedFirst + change.removed, worthKeeping))
+    const int removedEnd = change.first + change.removed;
+    if (change.removedText.size() < KeepLinesFromRemoved)
+        return;
+    int firstWorth = change.first;
+    while (firstWorth < removedEnd && !worthKeeping(firstWorth))
+        ++firstWorth;
+    if (firstWorth == removedEnd)
         return;
     // The text of the replaced paragraphs as it was: the new ones with the change taken back.
     const QStringView text = m_buffer.text();
@@ -132,13 +142,13 @@ void WrappedLines::keepLinesOfRemoved(const TextBuffer::ParagraphChange& change,
     before.append(change.removedText).append(text.mid(from + added, end - from - added));
     m_kept.clear();
     qsizetype paragraphStart = 0;
-    for (auto lines = removedFirst; lines != removedFirst + change.removed; ++lines) {
+    for (int paragraph = change.first; paragraph < removedEnd; ++paragraph) {
         qsizetype paragraphEnd = paragraphStart;
         while (paragraphEnd < before.size() && lineBreakLength(before, paragraphEnd) == 0)
             ++paragraphEnd;
-        if (worthKeeping(*lines))
+        if (worthKeeping(paragraph))
             m_kept.push_back({before.mid(paragraphStart, paragraphEnd - paragraphStart),
-                              lines->wrapped->starts});
+                              m_paragraphs[std::size_t(paragraph)].wrapped->starts});
         if (paragraphEnd < before.size())
             paragraphStart = paragraphEnd + lineBreakLength(before, paragraphEnd);
     }
@@ -158,20 +168,21 @@ void WrappedLines::findKeptLines(int first, int count)
         Paragraph& lines = m_paragraphs[std::size_t(paragraph)];
         lines.wrapped = std::make_unique<Wrapped>(
             Wrapped{.starts = same->starts, .exact = int(same->starts.size())});
-        lines.complete = true;
+        m_complete[std::size_t(paragraph)] = true;
     }
 }
 
-void WrappedLines::editWithin(Paragraph& paragraph, int offset, int removed, int added)
+void WrappedLines::editWithin(int paragraph, int offset, int removed, int added)
 {
-    const bool wasComplete = paragraph.complete;
-    paragraph.complete = false;
-    if (!paragraph.wrapped)
+    const bool wasComplete = m_complete[std::size_t(paragraph)];
+    m_complete[std::size_t(paragraph)] = false;
+    Paragraph& edited = m_paragraphs[std::size_t(paragraph)];
+    if (!edited.wrapped)
         return; // no line ended before the paragraph's end: none to keep
     // The line before the one holding the edit may take a word of it: lines up to the one before
     // that stay. The rest move with the text behind the edit, or go with the text edited: a line
     // that started where the edit is starts other text now.
-    Wrapped& lines = *paragraph.wrapped;
+    Wrapped& lines = *edited.wrapped;
     std::vector<int>& starts = lines.starts;
     const auto exactEnd = starts.begin() + lines.exact;
     const int editedLine = int(std::upper_bound(starts.begin(), exactEnd, offset) - starts.begin());
@@ -230,7 +241,7 @@ void WrappedLines::breakNextLine(int paragraph)
             lines.trustedFrom = 0;
             lines.tailComplete = false;
         }
-        entry.complete = true;
+        m_complete[std::size_t(paragraph)] = true;
         recount(paragraph);
         return;
     }
@@ -247,8 +258,8 @@ void WrappedLines::breakNextLine(int paragraph)
         // From here on the text is what it was when the stale lines were broken.
         starts.erase(staleFrom, atOrAfter);
         lines.exact = int(starts.size());
-        entry.complete = lines.tailComplete;
-        if (entry.complete) {
+        m_complete[std::size_t(paragraph)] = lines.tailComplete;
+        if (lines.tailComplete) {
             lines.trustedFrom = 0;
             lines.tailComplete = false;
         }
@@ -263,7 +274,7 @@ void WrappedLines::breakNextLine(int paragraph)
 void WrappedLines::breakWhile(int paragraph, auto&& needed)
 {
     const Paragraph& lines = m_paragraphs[std::size_t(paragraph)];
-    while (!lines.complete && needed(lines))
+    while (!m_complete[std::size_t(paragraph)] && needed(lines))
         breakNextLine(paragraph);
 }
 
@@ -311,7 +322,7 @@ int WrappedLines::lineCount(int paragraph)
 
 int WrappedLines::estimatedLineCount(int paragraph) const
 {
-    return m_paragraphs[std::size_t(paragraph)].estimated;
+    return m_sums.valueAt(paragraph);
 }
 
 int WrappedLines::paragraphHoldingLine(int number) const
@@ -322,7 +333,7 @@ int WrappedLines::paragraphHoldingLine(int number) const
 int WrappedLines::estimate(int paragraph) const
 {
     const Paragraph& lines = m_paragraphs[std::size_t(paragraph)];
-    if (lines.complete || (lines.wrapped && lines.wrapped->tailComplete))
+    if (m_complete[std::size_t(paragraph)] || (lines.wrapped && lines.wrapped->tailComplete))
         return lines.startCount() + 1;
     const int exact = lines.exact();
     const int known = exact == 0 ? 0 : lines.wrapped->starts[std::size_t(exact - 1)];
@@ -333,18 +344,13 @@ int WrappedLines::estimate(int paragraph) const
 
 void WrappedLines::recount(int paragraph)
 {
-    Paragraph& lines = m_paragraphs[std::size_t(paragraph)];
-    const int now = estimate(paragraph);
-    m_sums.add(paragraph, now - lines.estimated);
-    lines.estimated = now;
+    m_sums.add(paragraph, estimate(paragraph) - m_sums.valueAt(paragraph));
 }
 
 void WrappedLines::recountAll()
 {
     guessFromText(0, int(m_paragraphs.size()));
-    for (int paragraph = 0; paragraph < int(m_paragraphs.size()); ++paragraph)
-        m_paragraphs[std::size_t(paragraph)].estimated = estimate(paragraph);
-    m_sums.assign(m_paragraphs);
+    m_sums.assign(int(m_paragraphs.size()), [this](int paragraph) { return estimate(paragraph); });
 }
 
 void WrappedLines::guessFromText(int first, int count)
@@ -369,7 +375,7 @@ bool WrappedLines::breakRemaining(const QDeadlineTimer& deadline)
 {
     const int count = int(m_paragraphs.size());
     while (m_firstIncomplete < count) {
-        if (m_paragraphs[std::size_t(m_firstIncomplete)].complete) {
+        if (m_complete[std::size_t(m_firstIncomplete)]) {
             ++m_firstIncomplete;
             continue;
         }
@@ -380,14 +386,42 @@ bool WrappedLines::breakRemaining(const QDeadlineTimer& deadline)
     return true;
 }
 
-void WrappedLines::Sums::assign(const std::vector<Paragraph>& paragraphs)
+void WrappedLines::Sums::assign(int count, auto&& value)
 {
-    m_tree.assign(paragraphs.size() + 1, 0);
+    m_tree.resize(std::size_t(count) + 1);
+    for (int i = 0; i < count; ++i)
+        m_tree[std::size_t(i) + 1] = value(i);
+    sumUp();
+}
+
+void WrappedLines::Sums::replace(int first, int removed, int added, auto&& value)
+{
+    takeApart();
+    const auto firstReplaced = m_tree.begin() + first + 1;
+    m_tree.erase(firstReplaced, firstReplaced + removed);
+    m_tree.insert(m_tree.begin() + first + 1, std::size_t(added), 0);
+    for (int i = first; i < first + added; ++i)
+        m_tree[std::size_t(i) + 1] = value(i);
+    sumUp();
+}
+
+void WrappedLines::Sums::sumUp()
+{
+    // Each node, complete once the nodes below it are, adds itself into its parent.
     for (std::size_t i = 1; i < m_tree.size(); ++i) {
-        m_tree[i] += paragraphs[i - 1].estimated;
         const std::size_t parent = i + lowestBit(i);
         if (parent < m_tree.size())
             m_tree[parent] += m_tree[i];
+    }
+}
+
+void WrappedLines::Sums::takeApart()
+{
+    // From the top down, each node takes itself out of its parent while it still holds its sum.
+    for (std::size_t i = m_tree.size() - 1; i > 0; --i) {
+        const std::size_t parent = i + lowestBit(i);
+        if (parent < m_tree.size())
+            m_tree[parent] -= m_tree[i];
     }
 }
 

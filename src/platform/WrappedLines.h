@@ -82,14 +82,12 @@ private:
         // Whether the stale starts reach the paragraph's end, as they came from a complete one.
         bool tailComplete = false;
     };
-    // What is known of a paragraph's lines. A text may have tens of thousands of paragraphs, most
-    // of them of one line, and each is written when a text is loaded: only a paragraph with a
-    // line start after its first has the starts.
+    // A paragraph's line starts after its first, once it has any. A text may have tens of
+    // thousands of paragraphs, most of them of one line, and each is written when a text is
+    // loaded: the record is one pointer, whether it is complete a bit beside it, and its count is
+    // kept only in the sums.
     struct Paragraph {
         std::unique_ptr<Wrapped> wrapped;
-        // The count estimatedLineCount() gives, as it was when the lines last changed.
-        int estimated = 1;
-        bool complete = false;
 
         int exact() const { return wrapped ? wrapped->exact : 0; }
         int startCount() const { return wrapped ? int(wrapped->starts.size()) : 0; }
@@ -99,14 +97,22 @@ private:
     // total cost a few steps, whatever the number of paragraphs.
     class Sums {
     public:
-        void assign(const std::vector<Paragraph>& paragraphs);
+        // Sums `count` values, value(i) the i-th.
+        void assign(int count, auto&& value);
+        // Replaces `removed` values from `first` on with `added` ones, value(i) the new i-th.
+        void replace(int first, int removed, int added, auto&& value);
         void add(int index, int delta);
+        int valueAt(int index) const { return before(index + 1) - before(index); }
         // The sum over the first `count` paragraphs.
         int before(int count) const;
         // How many paragraphs from the first sum to at most `number`.
         int countWithin(int number) const;
 
     private:
+        // The tree from the values in its place, and back: a pass over it either way.
+        void sumUp();
+        void takeApart();
+
         std::vector<int> m_tree; // 1-based: m_tree[i] sums the (i & -i) values ending at i
     };
 
@@ -122,14 +128,15 @@ private:
                             qsizetype added);
     void findKeptLines(int first, int count);
     // Marks what an edit inside one paragraph may have changed.
-    void editWithin(Paragraph& lines, int offset, int removed, int added);
+    void editWithin(int paragraph, int offset, int removed, int added);
     void noteIncomplete(int paragraph);
     int charactersPerLine() const;
     // The paragraph's count as far as its lines are known, estimated for the rest.
     int estimate(int paragraph) const;
     // Takes the paragraph's count anew into the sums, after its lines changed.
     void recount(int paragraph);
-    // Every paragraph's count anew, after paragraphs came or went.
+    // Every paragraph's count anew, the characters a line holds guessed again if no line has
+    // wrapped yet.
     void recountAll();
     // Before any line is wrapped, guesses the characters a line holds from the text of the first
     // paragraphs of these that have any.
@@ -138,6 +145,8 @@ private:
     const TextBuffer& m_buffer;
     LineGeometry m_geometry;
     std::vector<Paragraph> m_paragraphs;
+    // Whether every line of the paragraph is known.
+    std::vector<bool> m_complete;
     // No paragraph before this one has lines left to break.
     int m_firstIncomplete = 0;
     int m_charactersPerLineGuess = 1;
