@@ -63,6 +63,23 @@ QString paragraph(const QString& kind)
     return QString();
 }
 
+// A buffer and its lines in the Song face, edited together as a text box edits them.
+struct Edited {
+    TextBuffer buffer;
+    WrappedLines lines{buffer};
+
+    explicit Edited(const QString& text)
+    {
+        lines.setGeometry(geometry(QStringLiteral("宋体")));
+        replace(0, 0, text);
+    }
+    void replace(qsizetype from, qsizetype length, const QString& with)
+    {
+        const qsizetype removed = std::min(length, buffer.size() - from);
+        lines.textReplaced(buffer.replace(from, length, with), from, removed, with.size());
+    }
+};
+
 const QStringList Kinds = {QStringLiteral("unbroken"), QStringLiteral("words"),
                            QStringLiteral("chinese"), QStringLiteral("mixed")};
 
@@ -121,10 +138,9 @@ private Q_SLOTS:
                                      QStringLiteral("\r\n"),
                                      QString()};
         QRandomGenerator random(13);
-        TextBuffer buffer;
-        WrappedLines lines(buffer);
-        lines.setGeometry(geometry(QStringLiteral("宋体")));
-        lines.textReplaced(buffer.setText(text), 0, 0, text.size());
+        Edited edited(text);
+        const TextBuffer& buffer = edited.buffer;
+        WrappedLines& lines = edited.lines;
         lines.breakRemaining(QDeadlineTimer::Forever);
         for (int edit = 0; edit < 60; ++edit) {
             // Half of the edits where a line starts, where a line kept and a line moved meet.
@@ -136,9 +152,7 @@ private Q_SLOTS:
             }
             const int removed = random.bounded(3) == 0 ? random.bounded(5) : 0;
             const QString& with = inserts[random.bounded(int(inserts.size()))];
-            const qsizetype removedCount = std::min<qsizetype>(removed, buffer.size() - from);
-            lines.textReplaced(buffer.replace(from, removed, with), from, removedCount,
-                               with.size());
+            edited.replace(from, removed, with);
             // Now the caret's line, as a view would ask; now and then a slice of idle time.
             const int at = buffer.paragraphAt(from + with.size());
             lines.lineAt(at, int(from + with.size()) - buffer.paragraphStart(at));
@@ -172,13 +186,12 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QFETCH(int, removed);
-        TextBuffer buffer;
-        WrappedLines lines(buffer);
-        lines.setGeometry(geometry(QStringLiteral("宋体")));
-        lines.textReplaced(buffer.setText(text), 0, 0, text.size());
+        Edited edited(text);
+        WrappedLines& lines = edited.lines;
         const int from = lines.lineStart(0, 6);
-        lines.textReplaced(buffer.replace(from, removed, QString()), from, removed, 0);
-        QCOMPARE(lineStarts(lines, 0), lineStartsLaidOutWhole(buffer.text(), lines.geometry()));
+        edited.replace(from, removed, QString());
+        QCOMPARE(lineStarts(lines, 0),
+                 lineStartsLaidOutWhole(edited.buffer.text(), lines.geometry()));
     }
 
     // A whole text replaced and brought back, as undo does, finds its long paragraphs' lines
@@ -208,17 +221,16 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QString, back);
         QFETCH(qreal, width);
-        TextBuffer buffer;
-        WrappedLines lines(buffer);
-        lines.setGeometry(geometry(QStringLiteral("宋体")));
-        lines.textReplaced(buffer.setText(text), 0, 0, text.size());
+        Edited edited(text);
+        const TextBuffer& buffer = edited.buffer;
+        WrappedLines& lines = edited.lines;
         QVERIFY(lines.breakRemaining(QDeadlineTimer::Forever));
-        lines.textReplaced(buffer.setText(QStringLiteral("x")), 0, text.size(), 1);
+        edited.replace(0, text.size(), QStringLiteral("x"));
         LineGeometry changed = lines.geometry();
         changed.width = width;
         if (width != Width)
             lines.setGeometry(changed);
-        lines.textReplaced(buffer.setText(back), 0, 1, back.size());
+        edited.replace(0, 1, back);
         if (back == text && width == Width)
             QVERIFY(lines.breakRemaining(QDeadlineTimer(0)));
         for (int i = 0; i < buffer.paragraphCount(); ++i)
@@ -256,16 +268,15 @@ private Q_SLOTS:
                                      QStringLiteral("a\r\n\r\nb"),
                                      QStringLiteral("墨舟 ").repeated(40), QString()};
         QRandomGenerator random(7);
-        TextBuffer buffer;
-        WrappedLines lines(buffer);
-        lines.setGeometry(geometry(QStringLiteral("宋体")));
-        lines.textReplaced(buffer.setText(text), 0, 0, text.size());
+        Edited edited(text);
+        const TextBuffer& buffer = edited.buffer;
+        WrappedLines& lines = edited.lines;
         for (int edit = 0; edit < 80; ++edit) {
             const int from = random.bounded(int(buffer.size()) + 1);
             const qsizetype removed = std::min<qsizetype>(
                 random.bounded(2) ? random.bounded(400) : 0, buffer.size() - from);
             const QString& with = inserts[random.bounded(int(inserts.size()))];
-            lines.textReplaced(buffer.replace(from, removed, with), from, removed, with.size());
+            edited.replace(from, removed, with);
             const int at = buffer.paragraphAt(from);
             lines.lineAt(at, int(from) - buffer.paragraphStart(at));
             if (edit % 3 == 0)
@@ -299,12 +310,9 @@ private Q_SLOTS:
     // Empty lines cost nothing to break: a load of 32,767 of them is known at once.
     void emptyLines()
     {
-        TextBuffer buffer;
-        WrappedLines lines(buffer);
-        lines.setGeometry(geometry(QStringLiteral("宋体")));
-        const QString text = QStringLiteral("\r\n").repeated(32767);
-        lines.textReplaced(buffer.setText(text), 0, 0, text.size());
-        QCOMPARE(buffer.paragraphCount(), 32768);
+        Edited edited(QStringLiteral("\r\n").repeated(32767));
+        WrappedLines& lines = edited.lines;
+        QCOMPARE(edited.buffer.paragraphCount(), 32768);
         QVERIFY(lines.breakRemaining(QDeadlineTimer(2000)));
         QCOMPARE(lines.lineCount(32767), 1);
         QCOMPARE(lines.estimatedLineCount(100), 1);
