@@ -154,6 +154,7 @@ private:
     qint64 m_linesWrapped = 0;
     qint64 m_charactersWrapped = 0;
     Sums m_sums;
+    // The lines of the long paragraphs that the latest change to take any out took out.
     struct KeptLines {
         QString text;
         std::vector<int> starts;
