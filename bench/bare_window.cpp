@@ -50,7 +50,8 @@ int main(int argc, char** argv)
         }
     }
     QDialog* dialog = fieldsDialog(&window);
-    window.menuBar()->addMenu(QStringLiteral("工具(&T)"))
+    window.menuBar()
+        ->addMenu(QStringLiteral("工具(&T)"))
         ->addAction(QStringLiteral("字数统计(&W)"), QKeySequence(QStringLiteral("Ctrl+T")), dialog,
                     &QDialog::exec);
     window.statusBar()->showMessage(QStringLiteral("新文档"));

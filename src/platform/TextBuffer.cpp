@@ -43,7 +43,7 @@ int TextBuffer::paragraphAt(qsizetype position) const
 }
 
 TextBuffer::ParagraphChange TextBuffer::replace(qsizetype from, qsizetype length,
-                                            const QString& with)
+                                                const QString& with)
 {
     from = std::clamp<qsizetype>(from, 0, m_text.size());
     length = std::clamp<qsizetype>(length, 0, m_text.size() - from);

@@ -14,7 +14,7 @@ namespace {
 // the fewest lines a paragraph must have for it: breaking fewer again costs less than a
 // millisecond, and anything smaller than a few lines is found again around the edit at once.
 constexpr qsizetype KeepLinesFromRemoved = 1024;
-constexpr std::size_t KeepLinesFromCount = 32;
+constexpr int KeepLinesFromCount = 32;
 
 // The lowest bit set in i: the span of values a Fenwick tree's node i sums.
 std::size_t lowestBit(std::size_t i)
@@ -48,8 +48,7 @@ int displayedLineEnd(QStringView paragraph, int start, const LineGeometry& geome
 }
 
 WrappedLines::WrappedLines(const TextBuffer& buffer)
-    : m_buffer(buffer),
-      m_paragraphs(std::size_t(buffer.paragraphCount())),
+    : m_buffer(buffer), m_paragraphs(std::size_t(buffer.paragraphCount())),
       m_complete(std::size_t(buffer.paragraphCount()))
 {
     recountAll();
@@ -123,8 +122,7 @@ void WrappedLines::keepLinesOfRemoved(const TextBuffer::ParagraphChange& change,
 {
     const auto worthKeeping = [&](int paragraph) {
         return m_complete[std::size_t(paragraph)] &&
-               std::size_t(m_paragraphs[std::size_t(paragraph)].startCount()) + 1 >=
-                   KeepLinesFromCount;
+               m_paragraphs[std::size_t(paragraph)].startCount() + 1 >= KeepLinesFromCount;
     };
     const int removedEnd = change.first + change.removed;
     if (change.removedText.size() < KeepLinesFromRemoved)
@@ -160,9 +158,8 @@ void WrappedLines::findKeptLines(int first, int count)
         return;
     for (int paragraph = first; paragraph < first + count; ++paragraph) {
         const QStringView text = m_buffer.paragraphText(paragraph);
-        const auto same = std::find_if(m_kept.begin(), m_kept.end(), [&](const KeptLines& kept) {
-            return kept.text.size() == text.size() && kept.text == text;
-        });
+        const auto same = std::find_if(m_kept.begin(), m_kept.end(),
+                                       [&](const KeptLines& kept) { return kept.text == text; });
         if (same == m_kept.end())
             continue;
         Paragraph& lines = m_paragraphs[std::size_t(paragraph)];
@@ -282,7 +279,8 @@ int WrappedLines::lineAt(int paragraph, int offset)
 {
     // Known once a line starts after the position, or the paragraph is complete.
     breakWhile(paragraph, [&](const Paragraph& lines) {
-        return lines.exact() == 0 || lines.wrapped->starts[std::size_t(lines.exact() - 1)] <= offset;
+        return lines.exact() == 0 ||
+               lines.wrapped->starts[std::size_t(lines.exact() - 1)] <= offset;
     });
     const Paragraph& lines = m_paragraphs[std::size_t(paragraph)];
     if (!lines.wrapped)
